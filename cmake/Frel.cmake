@@ -21,3 +21,33 @@ function(frel_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testdata/${name};FREL_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
 endfunction()
+
+# frel_tests_per_file(LIBS ...): one test executable per *Test.cpp in the current folder,
+# named test_<folder>_<File>, so one half-finished test file never blocks the others.
+function(frel_tests_per_file)
+  cmake_parse_arguments(T "" "TIMEOUT" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Support.cpp)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(src IN LISTS tests)
+    get_filename_component(n ${src} NAME_WE)
+    string(REGEX REPLACE "Test$" "" n ${n})
+    if(T_TIMEOUT)
+      frel_test(test_${folder}_${n} SOURCES ${src} ${helpers} LIBS ${T_LIBS} TIMEOUT ${T_TIMEOUT})
+    else()
+      frel_test(test_${folder}_${n} SOURCES ${src} ${helpers} LIBS ${T_LIBS})
+    endif()
+  endforeach()
+endfunction()
+
+# frel_library(<name>): a static library of every .cpp in the current folder.
+function(frel_library name)
+  cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_LIBS})
+endfunction()
