@@ -1,6 +1,5 @@
 #include "res/Strings.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -18,13 +17,14 @@ const StringEntry kStrings[] = {
 #include "res/strings/effects.inc"
 #include "res/strings/project.inc"
 #include "res/strings/ui.inc"
-    {0, ""},
+    {0, ""},  // end marker, so the table is never empty; not an entry
 };
+constexpr size_t kCount = std::size(kStrings) - 1;
 
 const StringEntry* Find(UINT id)
 {
-    for (const StringEntry& e : kStrings)
-        if (e.id == id) return &e;
+    for (size_t i = 0; i < kCount; ++i)
+        if (kStrings[i].id == id) return &kStrings[i];
     return nullptr;
 }
 }
@@ -36,3 +36,11 @@ CString LoadString(UINT id)
 }
 
 bool HasString(UINT id) { return Find(id) != nullptr; }
+
+std::vector<UINT> StringTableIds()
+{
+    std::vector<UINT> ids;
+    ids.reserve(kCount);
+    for (size_t i = 0; i < kCount; ++i) ids.push_back(kStrings[i].id);
+    return ids;
+}

@@ -1,5 +1,7 @@
 #pragma once
 // The program's string table, keyed by string number.
+#include <vector>
+
 #include "platform/win/WinTypes.h"
 #include "platform/framework/String.h"
 
@@ -7,3 +9,5 @@
 CString LoadString(UINT id);
 // True when the table has string `id`.
 bool HasString(UINT id);
+// Every id of the table in table order, duplicates included (for checking the table).
+std::vector<UINT> StringTableIds();

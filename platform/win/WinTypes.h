@@ -70,3 +70,12 @@ static_assert(sizeof(BITMAPINFO) == 44);
 // Bytes of one 24-bit row padded to 4 bytes, and of one 8-bit plane row.
 constexpr int64_t DibStride24(int64_t width) { return (3 * width + 3) & ~int64_t(3); }
 constexpr int64_t DibStride8(int64_t width) { return (width + 3) & ~int64_t(3); }
+
+// Longest path the program's fixed path buffers hold, terminating NUL included.
+constexpr int MAX_PATH = 260;
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+static_assert(sizeof(POINT) == 8);

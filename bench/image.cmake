@@ -1,0 +1,1 @@
+frel_bench(image SOURCES ${CMAKE_SOURCE_DIR}/bench/ImageBench.cpp LIBS frel_media)

@@ -1,0 +1,4 @@
+#pragma once
+// The shared pixel and plane routines in one include.
+#include "media/ColorSpace.h"
+#include "media/GaussBlur.h"

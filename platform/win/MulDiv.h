@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/win/WinTypes.h"
+
+// number * numerator / denominator with a 64-bit product, rounded to the nearest
+// integer (halves away from zero). -1 when the denominator is 0 or the result does
+// not fit 32 bits.
+int MulDiv(int number, int numerator, int denominator);
