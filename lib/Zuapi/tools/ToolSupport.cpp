@@ -1,0 +1,163 @@
+#include "lib/Zuapi/tools/ToolSupport.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hosttools {
+
+int ToolValue(const int* values, int valueCount, int index, int fallback)
+{
+    if (!values || index < 0 || index >= valueCount)
+        return fallback;
+    return values[index];
+}
+
+static int WindowHalf(int size)
+{
+    size = std::clamp(size, kMinWindow, kMaxWindow);
+    return size / 2;
+}
+
+ToolWindow ReadToolWindow(const int* values, int valueCount, int defaultSize)
+{
+    return {WindowHalf(ToolValue(values, valueCount, 0, defaultSize)),
+        WindowHalf(ToolValue(values, valueCount, 1, defaultSize))};
+}
+
+static bool ValidView(const ToolImageView& v)
+{
+    if (!v.bits || v.width <= 0 || v.height <= 0)
+        return false;
+    if (v.bytesPerPixel != 3 && v.bytesPerPixel != 1)
+        return false;
+    return int64_t(v.stride) >= int64_t(v.width) * v.bytesPerPixel;
+}
+
+bool ValidToolViews(const ToolImageView& src, const ToolImageView& dst)
+{
+    return ValidView(src) && ValidView(dst) && src.width == dst.width && src.height == dst.height
+        && src.bytesPerPixel == dst.bytesPerPixel;
+}
+
+static bool Overlap(const ToolImageView& a, const ToolImageView& b)
+{
+    auto span = [](const ToolImageView& v, uintptr_t& lo, uintptr_t& hi) {
+        lo = reinterpret_cast<uintptr_t>(v.bits);
+        hi = lo + uintptr_t(v.stride) * uintptr_t(v.height - 1) + uintptr_t(v.width) * uintptr_t(v.bytesPerPixel);
+    };
+    uintptr_t alo, ahi, blo, bhi;
+    span(a, alo, ahi);
+    span(b, blo, bhi);
+    return alo < bhi && blo < ahi;
+}
+
+ToolSource::ToolSource(const ToolImageView& src, const ToolImageView& dst) : m_view(src)
+{
+    if (!Overlap(src, dst))
+        return;
+    const int rowBytes = src.width * src.bytesPerPixel;
+    m_copy.resize(size_t(rowBytes) * size_t(src.height));
+    for (int y = 0; y < src.height; ++y)
+        std::memcpy(m_copy.data() + size_t(y) * size_t(rowBytes), ToolRow(src, y), size_t(rowBytes));
+    m_view.bits = m_copy.data();
+    m_view.stride = rowBytes;
+}
+
+void ToolLumaPlane(const ToolImageView& src, std::vector<BYTE>& plane)
+{
+    const int w = src.width;
+    plane.resize(size_t(w) * size_t(src.height));
+    for (int y = 0; y < src.height; ++y) {
+        const BYTE* s = ToolRow(src, y);
+        BYTE* d = plane.data() + size_t(y) * size_t(w);
+        if (src.bytesPerPixel == 1) {
+            std::memcpy(d, s, size_t(w));
+        } else {
+            for (int x = 0; x < w; ++x, s += 3)
+                d[x] = BYTE(ToolLuma(s));
+        }
+    }
+}
+
+void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_t dstStride, int width,
+    int height, int channels, ToolWindow window, std::vector<uint32_t>& temp)
+{
+    const int rx = window.rx, ry = window.ry;
+    const size_t rowLen = size_t(width) * size_t(channels);
+    temp.resize(rowLen * size_t(height) + rowLen);
+    uint32_t* acc = temp.data() + rowLen * size_t(height);
+
+    // Horizontal sums of 2 * rx + 1 samples.
+    for (int y = 0; y < height; ++y) {
+        const BYTE* s = src + std::ptrdiff_t(y) * srcStride;
+        uint32_t* t = temp.data() + size_t(y) * rowLen;
+        for (int c = 0; c < channels; ++c) {
+            uint32_t sum = 0;
+            for (int dx = -rx; dx <= rx; ++dx)
+                sum += s[ClampIndex(dx, width) * channels + c];
+            for (int x = 0; x < width; ++x) {
+                t[x * channels + c] = sum;
+                sum += s[ClampIndex(x + rx + 1, width) * channels + c];
+                sum -= s[ClampIndex(x - rx, width) * channels + c];
+            }
+        }
+    }
+
+    // Vertical sums of those, one accumulator per column and channel.
+    const uint32_t area = uint32_t(2 * rx + 1) * uint32_t(2 * ry + 1);
+    std::fill(acc, acc + rowLen, 0u);
+    for (int dy = -ry; dy <= ry; ++dy) {
+        const uint32_t* t = temp.data() + size_t(ClampIndex(dy, height)) * rowLen;
+        for (size_t i = 0; i < rowLen; ++i)
+            acc[i] += t[i];
+    }
+    for (int y = 0; y < height; ++y) {
+        BYTE* d = dst + std::ptrdiff_t(y) * dstStride;
+        for (size_t i = 0; i < rowLen; ++i)
+            d[i] = BYTE((acc[i] + area / 2) / area);
+        const uint32_t* in = temp.data() + size_t(ClampIndex(y + ry + 1, height)) * rowLen;
+        const uint32_t* out = temp.data() + size_t(ClampIndex(y - ry, height)) * rowLen;
+        for (size_t i = 0; i < rowLen; ++i)
+            acc[i] = acc[i] + in[i] - out[i];
+    }
+}
+
+// One line of n samples (every step bytes apart) -> the extreme of each window of 2r+1.
+template <bool IsMax>
+static void ExtremeLine(const BYTE* in, std::ptrdiff_t inStep, BYTE* out, std::ptrdiff_t outStep, int n, int r,
+    BYTE* pad, BYTE* g, BYTE* h)
+{
+    auto pick = [](BYTE a, BYTE b) { return IsMax ? std::max(a, b) : std::min(a, b); };
+    const int len = n + 2 * r;
+    const int k = 2 * r + 1;
+    for (int j = 0; j < len; ++j)
+        pad[j] = in[std::ptrdiff_t(ClampIndex(j - r, n)) * inStep];
+    for (int j = 0; j < len; ++j)
+        g[j] = (j % k == 0) ? pad[j] : pick(g[j - 1], pad[j]);
+    for (int j = len - 1; j >= 0; --j)
+        h[j] = (j == len - 1 || j % k == k - 1) ? pad[j] : pick(h[j + 1], pad[j]);
+    for (int i = 0; i < n; ++i)
+        out[std::ptrdiff_t(i) * outStep] = pick(h[i], g[i + 2 * r]);
+}
+
+void ExtremeFilter::Run(const ToolImageView& src, BYTE* dst, std::ptrdiff_t dstStride, ToolWindow window, bool isMax)
+{
+    const int w = src.width, hgt = src.height, ch = src.bytesPerPixel;
+    const int rowLen = w * ch;
+    m_mid.resize(size_t(rowLen) * size_t(hgt));
+    const size_t lineMax = size_t(std::max(w, hgt)) + 2 * size_t(std::max(window.rx, window.ry));
+    m_pad.resize(lineMax);
+    m_g.resize(lineMax);
+    m_h.resize(lineMax);
+    auto line = isMax ? &ExtremeLine<true> : &ExtremeLine<false>;
+    for (int y = 0; y < hgt; ++y) {
+        const BYTE* s = ToolRow(src, y);
+        BYTE* m = m_mid.data() + size_t(y) * size_t(rowLen);
+        for (int c = 0; c < ch; ++c)
+            line(s + c, ch, m + c, ch, w, window.rx, m_pad.data(), m_g.data(), m_h.data());
+    }
+    for (int i = 0; i < rowLen; ++i)
+        line(m_mid.data() + i, rowLen, dst + i, dstStride, hgt, window.ry, m_pad.data(), m_g.data(), m_h.data());
+}
+
+} // namespace hosttools

@@ -1,0 +1,7 @@
+#include "plugin/NotePaperRand.h"
+
+CNotePaperRand& NotePaperRand()
+{
+    static CNotePaperRand sequence;
+    return sequence;
+}

@@ -1,0 +1,332 @@
+#include "project/FrelDoc.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "media/Image.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/File.h"
+#include "platform/framework/View.h"
+#include "platform/win/Folders.h"
+#include "project/Groupper.h"
+#include "project/Pane.h"
+#include "project/services/ProjectServices.h"
+
+IMPLEMENT_DYNCREATE(CFrelDoc, CDocument)
+
+namespace {
+BOOL g_bRestoring = FALSE;
+
+// Preview movie names held by live documents that own their files.
+std::set<CString>& PreviewNamesInUse()
+{
+    static std::set<CString> names;
+    return names;
+}
+
+// The platform's pseudo-random sequence, seeded per document.
+int NextRandom(unsigned& seed)
+{
+    seed = seed * 214013u + 2531011u;
+    return int((seed >> 16) & 0x7FFF);
+}
+
+bool IsBarePreviewName(const CString& name)
+{
+    // "preview" + 8 decimal digits + ".tmp": nothing that could lead elsewhere.
+    if (name.size() != 7 + 8 + 4 || name.compare(0, 7, "preview") != 0 || name.compare(15, 4, ".tmp") != 0)
+        return false;
+    return std::all_of(name.begin() + 7, name.begin() + 15, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+constexpr int kMaxAutoSaveTries = 0x10000;
+}
+
+void SetRestoringProjects(BOOL restoring) { g_bRestoring = restoring; }
+BOOL IsRestoringProjects() { return g_bRestoring; }
+
+CFrelDoc::CFrelDoc()
+{
+    InitDefaults();
+    m_bOwnsFiles = true;
+    MakeAutoSaveFile();
+    MakePreviewFileName();
+}
+
+CFrelDoc::CFrelDoc(int) { InitDefaults(); }
+
+CFrelDoc::CFrelDoc(const CFrelDoc& other) : CDocument()
+{
+    InitDefaults();
+    m_strProjectPath = other.m_strProjectPath;
+    CMemFile file(1024);
+    {
+        CArchive ar(&file, CArchive::store, 4096);
+        const_cast<CFrelDoc&>(other).Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load, 4096);
+    Serialize(ar);
+    ar.Close();
+}
+
+CFrelDoc::~CFrelDoc()
+{
+    RemoveAllClips();
+    m_pPreviewImage.reset();
+    ReleaseFiles();
+}
+
+void CFrelDoc::InitDefaults()
+{
+    m_strProjectPath.clear();
+    m_nCellWidth = 80;
+    m_nStripHeight = 60;
+    m_nFramesPerCell = 1;
+    m_nRulerUnit = 0;
+    m_nTimeUnits = 0;
+    m_nFrameRate = 15000;
+    m_nFieldsMode = 0;
+    m_nBitsPerPixel = 24;
+    m_nSavedFramesPerCell = -1;
+    m_nDisplayMode = 0;
+    m_bSoundOn = TRUE;
+    m_nFrameWidth = 320;
+    m_nFrameHeight = 240;
+    m_nOverlayStrips = 1;
+    m_nSoundStrips = 2;
+    m_nScrollPos = 0;
+    m_nCurrentFrame = 0;
+    m_pPreviewImage.reset();
+    m_bCancel = FALSE;
+    m_conversionBuffer.clear();
+    m_bContextVideo = FALSE;
+    m_bSplitMode = m_bZoomMode = FALSE;
+    m_nHoleStart = m_nHoleEnd = kNoFrame;
+    m_nSelStart = m_nSelEnd = 0;
+    m_nPreviewStart = m_nPreviewEnd = kNoFrame;
+    m_nInsertFrame = m_nInsertStrip = kNoFrame;
+    m_bInsertVideo = FALSE;
+    m_movieCompression = CompressionSettings::DefaultVideo();
+    m_soundCompression = CompressionSettings::DefaultSound();
+    // The with-sound word: a new project writes sound.
+    m_soundCompression.fccType = 1;
+    m_soundFormat.fill(0);
+}
+
+void CFrelDoc::MakeAutoSaveFile()
+{
+    const CString folder = GetDataFolder() + "AutoSave/";
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;  // auto-save then cannot be written
+    // Exclusive creation makes the name this document's alone.
+    unsigned number = GetProjectServices().clock->GetTickCount() % 255;
+    for (int i = 0; i < kMaxAutoSaveTries; ++i, number = (number + 1) & 0xFFFF) {
+        if (number == 0) continue;
+        const CString path = folder + FormatString("AS%X.tmp", number);
+        int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            close(fd);
+            m_strAutoSaveFile = path;
+            return;
+        }
+        if (errno != EEXIST) return;
+    }
+}
+
+void CFrelDoc::MakePreviewFileName()
+{
+    const LocalTime t = GetProjectServices().clock->GetLocalTime();
+    unsigned seed = unsigned(t.second + t.minute) << (t.day & 31);
+    auto& used = PreviewNamesInUse();
+    CString name;
+    for (int i = 0; i <= 0x8000; ++i) {
+        name = FormatString("preview%08i.tmp", NextRandom(seed));
+        if (!used.count(name)) break;
+    }
+    m_strPreviewFile = name;
+    used.insert(name);
+}
+
+BOOL CFrelDoc::AcceptPreviewFileName(const CString& name)
+{
+    if (name == m_strPreviewFile) return TRUE;
+    if (!IsBarePreviewName(name)) return FALSE;
+    if (!m_bOwnsFiles) {
+        m_strPreviewFile = name;
+        return TRUE;
+    }
+    auto& used = PreviewNamesInUse();
+    if (used.count(name)) return FALSE;
+    used.erase(m_strPreviewFile);
+    m_strPreviewFile = name;
+    used.insert(name);
+    return TRUE;
+}
+
+void CFrelDoc::ReleaseFiles()
+{
+    if (!m_bOwnsFiles) return;
+    if (!m_strPreviewFile.empty()) {
+        std::remove((GetDataFolder() + m_strPreviewFile).c_str());
+        PreviewNamesInUse().erase(m_strPreviewFile);
+    }
+    if (!m_strAutoSaveFile.empty()) std::remove(m_strAutoSaveFile.c_str());
+}
+
+void CFrelDoc::RemoveAllClips()
+{
+    m_selection.RemoveAll();
+    while (!m_video.empty()) {
+        CPane* pane = m_video.front();
+        m_video.erase(m_video.begin());
+        delete pane;
+    }
+    while (!m_sound.empty()) {
+        CPane* pane = m_sound.front();
+        m_sound.erase(m_sound.begin());
+        delete pane;
+    }
+}
+
+BOOL CFrelDoc::IsModified() { return CDocument::IsModified(); }
+
+void CFrelDoc::SetModifiedFlag(BOOL modified) { CDocument::SetModifiedFlag(modified); }
+
+BOOL CFrelDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument()) return FALSE;
+    const ProjectServices& services = GetProjectServices();
+    if (!IsRestoringProjects()) {
+        GeneralPropertiesRequest request;
+        request.soundOn = m_bSoundOn;
+        request.soundStrips = m_nSoundStrips;
+        request.overlayStrips = m_nOverlayStrips;
+        request.frameHeight = m_nFrameHeight;
+        request.frameWidth = m_nFrameWidth;
+        request.fieldsMode = m_nFieldsMode;
+        request.framesPerSecond = m_nFrameRate * 0.001;
+        request.withPresets = TRUE;
+        if (!services.dialogs->RunGeneralProperties(request)) return FALSE;
+        // Presets join with the preset catalogue; until then every choice keeps the
+        // dialog's current settings.
+        m_bSoundOn = request.soundOn ? TRUE : FALSE;
+        m_nSoundStrips = request.soundStrips;
+        m_nOverlayStrips = request.overlayStrips;
+        m_nFrameHeight = request.frameHeight;
+        m_nFrameWidth = request.frameWidth;
+        m_nFieldsMode = request.fieldsMode;
+        const double rate = request.framesPerSecond * 1000.0 + 0.5;
+        if (rate >= 1.0 && rate < 2147483647.0) SetFrameRate(int(rate));
+        WAVEFORMATEX& format = *GetSoundFormatBlock();
+        format.wFormatTag = WAVE_FORMAT_PCM;
+        format.nChannels = 1;
+        format.nSamplesPerSec = 22050;
+        format.wBitsPerSample = 16;
+        format.nBlockAlign = WORD(format.wBitsPerSample * format.nChannels / 8);
+        format.nAvgBytesPerSec = format.nBlockAlign * format.nSamplesPerSec;
+        format.cbSize = 0;
+    }
+    services.mainFrame->CreateProjectFrame(this);
+    RecordChange();
+    services.mainFrame->RefreshPreview();
+    return TRUE;
+}
+
+void CFrelDoc::OnCloseDocument()
+{
+    GetProjectServices().mainFrame->ShowPreviewFrame(nullptr, CString());
+    CDocument::OnCloseDocument();
+}
+
+void CFrelDoc::SetFrameRate(int rate1000)
+{
+    if (rate1000 <= 0 || rate1000 == m_nFrameRate) return;
+    m_nFrameRate = rate1000;
+    for (CPane* pane : m_video) pane->ChangeRate(rate1000);
+    for (CPane* pane : m_sound) pane->ChangeRate(rate1000);
+}
+
+void CFrelDoc::SetTimeSelection(const int range[2])
+{
+    if (range[0] < 0) {
+        m_nSelStart = 0;
+        m_nSelEnd = int(int64_t(range[1]) - range[0]);
+    } else {
+        m_nSelStart = range[0];
+        m_nSelEnd = range[1];
+    }
+}
+
+WAVEFORMATEX* CFrelDoc::GetSoundFormat()
+{
+    return m_soundCompression.fccType ? GetSoundFormatBlock() : nullptr;
+}
+
+void CFrelDoc::GetAllClips(std::vector<CPane*>& clips) const
+{
+    clips.insert(clips.end(), m_video.begin(), m_video.end());
+    clips.insert(clips.end(), m_sound.begin(), m_sound.end());
+}
+
+CView* CFrelDoc::FindView(const CRuntimeClass* cls) const
+{
+    for (CView* view : GetViews())
+        if (view->IsKindOf(cls)) return view;
+    return nullptr;
+}
+
+namespace {
+int SideEnd(const std::vector<CPane*>& side, int* strip)
+{
+    int64_t end = 0;
+    int endStrip = kNoFrame;
+    for (const CPane* pane : side) {
+        if (!pane->IsVisible()) continue;
+        const int64_t e = int64_t(pane->GetStart()) + pane->GetLength();
+        if (e > end) {
+            end = e;
+            endStrip = pane->GetStrip();
+        }
+    }
+    if (strip) *strip = endStrip;
+    return int(std::min<int64_t>(end, INT32_MAX));
+}
+}
+
+int CFrelDoc::GetVideoEnd(int* strip) const { return SideEnd(m_video, strip); }
+int CFrelDoc::GetSoundEnd(int* strip) const { return SideEnd(m_sound, strip); }
+int CFrelDoc::GetDuration() const { return std::max(GetVideoEnd(), GetSoundEnd()); }
+
+BOOL CFrelDoc::IsAutoSaveFile(const char* path) const
+{
+    return path && !m_strAutoSaveFile.empty() && CompareNoCase(path, m_strAutoSaveFile) == 0;
+}
+
+BOOL CFrelDoc::IsPreviewFileCurrent() const
+{
+    if (m_strPreviewFile.empty()) return FALSE;
+    struct stat st;
+    if (stat((GetDataFolder() + m_strPreviewFile).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FALSE;
+    return m_nSelStart == m_nPreviewStart && m_nSelEnd == m_nPreviewEnd;
+}
+
+void CFrelDoc::RecordChange()
+{
+    m_nPreviewStart = m_nPreviewEnd = kNoFrame;
+    m_undo.SaveState(this);
+    SetModifiedFlag(TRUE);
+}
+
+void CFrelDoc::CommitEdit()
+{
+    UpdateAllViews(nullptr, kHintAll);
+    GetProjectServices().mainFrame->RefreshNavigator(TRUE);
+    RecordChange();
+    GetProjectServices().mainFrame->RefreshPreview();
+}

@@ -1,0 +1,208 @@
+#pragma once
+// The project document: the clips of the video and sound sides, the output and
+// view settings, the selection, the undo history and the conversions between
+// frames, pixels, ruler cells and time texts.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "media/CompressionSettings.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/Geometry.h"
+#include "platform/win/WaveFormat.h"
+#include "project/PaneSet.h"
+#include "project/StripDrawContext.h"
+#include "project/UndoManager.h"
+
+class CArchive;
+class CImage;
+class CPane;
+
+// The header every project file starts with.
+extern const char kProjectHeader[];
+// The folder of the project being read, for clips resolving relative paths.
+extern CString g_strLoadFolder;
+
+// Update hints sent to the views.
+enum DocHint : int {
+    kHintAll = 0,
+    kHintRedraw = 1,
+    kHintOpened = 2,
+    kHintScroll = 3,
+    kHintRulerUnit = 4,
+    kHintCurrentFrame = 5,
+};
+
+// Command identifiers of the time-unit and ruler-unit menu entries.
+constexpr int kCmdFirstTimeUnits = 32794;   // .. 32797
+constexpr int kCmdFirstRulerUnit = 32798;   // .. 32812
+constexpr int kRulerUnitCount = 15;
+
+// Set by the application while it restores auto-saved projects: new documents
+// then ask nothing.
+void SetRestoringProjects(BOOL restoring);
+BOOL IsRestoringProjects();
+
+class CFrelDoc : public CDocument {
+    DECLARE_DYNCREATE(CFrelDoc)
+public:
+    // The framework's document: owns an auto-save file and a preview movie name.
+    CFrelDoc();
+    // The nested document of a nested-project clip; owns no file.
+    explicit CFrelDoc(int nested);
+    // A deep copy through the project format; owns no file.
+    CFrelDoc(const CFrelDoc& other);
+    CFrelDoc& operator=(const CFrelDoc&) = delete;
+    ~CFrelDoc() override;
+
+    void InitDefaults();
+    void RemoveAllClips();
+
+    // --- framework overrides ---
+    void Serialize(CArchive& ar) override;
+    BOOL IsModified() override;
+    void SetModifiedFlag(BOOL modified = TRUE) override;
+    BOOL OnNewDocument() override;
+    void OnCloseDocument() override;
+
+    // --- settings ---
+    CSize GetFrameSize() const { return {m_nFrameWidth, m_nFrameHeight}; }
+    int GetFrameRate() const { return m_nFrameRate; }
+    // Stores a new rate (above 0) and rescales every clip to it.
+    void SetFrameRate(int rate1000);
+    int GetFieldsMode() const { return m_nFieldsMode; }
+    int GetBitsPerPixel() const { return m_nBitsPerPixel; }
+    BOOL IsSoundOn() const { return m_bSoundOn; }
+    int GetVideoStripCount() const { return m_nOverlayStrips + 3; }
+    int GetSoundStripCount() const { return m_nSoundStrips; }
+    int GetCellWidth() const { return m_nCellWidth; }
+    int GetStripHeight() const { return m_nStripHeight; }
+    int GetFramesPerCell() const { return m_nFramesPerCell; }
+    int GetRulerUnit() const { return m_nRulerUnit; }
+    int GetTimeUnits() const { return m_nTimeUnits; }
+    int GetScrollPos() const { return m_nScrollPos; }
+    void SetScrollPos(int pos) { if (pos != m_nScrollPos) m_nScrollPos = pos; }
+    int GetCurrentFrame() const { return m_nCurrentFrame; }
+    int GetDisplayMode() const { return m_nDisplayMode; }
+    void GetTimeSelection(int range[2]) const { range[0] = m_nSelStart; range[1] = m_nSelEnd; }
+    void SetTimeSelection(const int range[2]);
+    const std::vector<CPane*>& GetVideoClips() const { return m_video; }
+    const std::vector<CPane*>& GetSoundClips() const { return m_sound; }
+    CPaneSet& GetSelectionSet() { return m_selection; }
+    CUndoManager& GetUndoManager() { return m_undo; }
+    // The output sound format, or null when the project writes no sound.
+    WAVEFORMATEX* GetSoundFormat();
+    WAVEFORMATEX* GetSoundFormatBlock() { return reinterpret_cast<WAVEFORMATEX*>(m_soundFormat.data()); }
+
+    // Adds a clip to the list of its side; the document owns it from now on.
+    void AddVideoClip(CPane* pane) { m_video.push_back(pane); }
+    void AddSoundClip(CPane* pane) { m_sound.push_back(pane); }
+    void GetAllClips(std::vector<CPane*>& clips) const;
+    int GetClipCount() const { return int(m_video.size() + m_sound.size()); }
+    // The first view of that class (or derived from it), or null.
+    CView* FindView(const CRuntimeClass* cls) const;
+
+    int GetDuration() const;
+    // End of a side: the greatest start + length of its clips on the timeline, 0
+    // when it has none; `strip` gets the strip of the first clip reaching it.
+    int GetVideoEnd(int* strip = nullptr) const;
+    int GetSoundEnd(int* strip = nullptr) const;
+
+    const CString& GetAutoSaveFileName() const { return m_strAutoSaveFile; }
+    BOOL IsAutoSaveFile(const char* path) const;
+    const CString& GetPreviewFileName() const { return m_strPreviewFile; }
+    // Takes a preview movie name read from a file when it is a bare
+    // "preview%08i.tmp" name that no other live document uses.
+    BOOL AcceptPreviewFileName(const CString& name);
+    BOOL IsPreviewFileCurrent() const;
+    const CString& GetProjectPath() const { return m_strProjectPath; }
+    void SetProjectPath(const CString& path) { m_strProjectPath = path; }
+
+    // --- change recording ---
+    void RecordChange();
+    void CommitEdit();
+
+    // --- selection ---
+    // Selected on its own or through its outermost group.
+    static BOOL IsPaneSelected(const CPane* pane);
+    int GetSelectedCount() const;
+    CPane* GetFirstSelectedClip() const;
+    BOOL IsSingleVideoSelected() const;
+    void DeselectAll();
+    void SelectClip(CPane* pane, BOOL select);
+    BOOL SelectClipAt(CPoint where, BOOL video);
+    void CollectSelection(BOOL clone, CPaneSet* set);
+    void UpdateSelectionSet(BOOL clone) { CollectSelection(clone, &m_selection); }
+    void ClearSelectionSet() { m_selection.RemoveAll(); }
+
+    // --- frames, pixels and cells ---
+    int PixelToFrame(int x) const;
+    int FramesToPixels(int frames) const;
+    CRect GetStripRect(int start, int strip, int length) const;
+    int GetCellCount() const;
+    // What a clip needs to draw itself on its strip in a view `clientWidth` wide.
+    StripDrawContext MakeStripDrawContext(const CPane* pane, CDC* dc, const CRect& update, int clientWidth,
+                                          std::vector<CRect>* pending) const;
+
+    // --- time text ---
+    CString FormatFrames(int frames, int rate1000) const;
+    CString FormatTime(int frame) const { return FormatFrames(frame, m_nFrameRate); }
+    void SetTimeUnits(int commandId);
+
+    // --- ruler ---
+    // Frames per cell of ruler unit `index` at `rate1000`, at least 1; -1 for an
+    // index outside the table.
+    static int FramesPerCellFor(int index, int rate1000);
+    void UpdateFramesPerCell();
+    void SetRulerUnit(int commandId);
+
+    // --- the project format's path handling ---
+    void ConvertClipPaths(BOOL absolute, const CString& folder);
+    void RemoveMissingClips();
+
+    // Members, in the order of the document's data (see InitDefaults).
+    CString m_strProjectPath;
+    CUndoManager m_undo;
+    int m_nCellWidth;
+    int m_nStripHeight;
+    int m_nFramesPerCell;
+    int m_nRulerUnit;
+    int m_nTimeUnits;
+    int m_nFrameRate;
+    int m_nFieldsMode;
+    int m_nBitsPerPixel;
+    int m_nSavedFramesPerCell;
+    int m_nDisplayMode;
+    BOOL m_bSoundOn;
+    int m_nFrameWidth, m_nFrameHeight;
+    int m_nOverlayStrips;
+    int m_nSoundStrips;
+    int m_nScrollPos;
+    int m_nCurrentFrame;
+    std::unique_ptr<CImage> m_pPreviewImage;
+    BOOL m_bCancel;
+    std::vector<BYTE> m_conversionBuffer;
+    BOOL m_bContextVideo;
+    BOOL m_bSplitMode, m_bZoomMode;
+    int m_nHoleStart, m_nHoleEnd;
+    int m_nSelStart, m_nSelEnd;
+    int m_nPreviewStart, m_nPreviewEnd;
+    CString m_strPreviewFile;
+    int m_nInsertFrame, m_nInsertStrip;
+    BOOL m_bInsertVideo;
+    std::vector<CPane*> m_video;
+    std::vector<CPane*> m_sound;
+    CPaneSet m_selection;
+    CompressionSettings m_movieCompression;
+    CompressionSettings m_soundCompression;
+    alignas(8) std::array<BYTE, 512> m_soundFormat;
+    CString m_strAutoSaveFile;
+
+private:
+    void MakeAutoSaveFile();
+    void MakePreviewFileName();
+    void ReleaseFiles();
+
+    // Only the framework's documents own files on disk.
+    bool m_bOwnsFiles = false;
+};

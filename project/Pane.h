@@ -1,0 +1,120 @@
+#pragma once
+// The clip: everything a project places on a strip or keeps in its bin.
+#include <array>
+#include <vector>
+
+#include "platform/framework/Geometry.h"
+#include "platform/framework/String.h"
+#include "platform/gdi/Bitmap.h"
+#include "project/GroupMember.h"
+#include "project/StripDrawContext.h"
+
+class CArchive;
+class CDC;
+class CFrelDoc;
+class CImage;
+
+// No time, no strip.
+constexpr int kNoFrame = -999999;
+// An unset bookmark.
+constexpr DWORD kUnsetMark = 0xFFFFFFFFu;
+constexpr int kMarkCount = 12;     // in, out, ten bookmarks
+constexpr int kFirstBookmark = 2;
+
+class CPane : public CGroupMember {
+    DECLARE_SERIAL(CPane)
+public:
+    CPane();
+    CPane(const CString& path, int rate, int displayMode);
+    // A clone forgets a group that does not list it (its original's group);
+    // otherwise the group is dissolved as for every member.
+    ~CPane() override;
+
+    // --- virtual operations ---
+    virtual CPane* Clone() const { return nullptr; }
+    virtual int GetIconIndex() const { return 0; }
+    virtual CString GetDisplayName() const;
+    virtual void DrawOnStrip(const StripDrawContext& ctx);
+    virtual BOOL HasPicture() const { return FALSE; }
+    virtual BOOL HasFrames() const { return TRUE; }
+    virtual BOOL CanTrim() const { return FALSE; }
+    virtual BOOL AcceptsStrip(int) const { return TRUE; }
+    virtual BOOL IsValidPosition(int start) const { return start >= 0; }
+    virtual BOOL Tune(CFrelDoc*) { return FALSE; }
+    virtual void ShowInfo(CFrelDoc*) {}
+    virtual void SetLength(int length);
+    virtual BOOL IsValidLength(int length) const { return length > 0; }
+    virtual int ClampLeftEdge(int x) const;
+    virtual int ClampRightEdge(int x) const;
+    virtual void GetFrame(double, CImage*, BOOL) {}
+    virtual void MoveLeftEdge(int start);
+    virtual void MoveRightEdge(int end);
+    virtual int HitTest(const StripDrawContext& ctx, CPoint pt) const;
+    virtual CString GetTypeName() const { return CString(); }
+    virtual BOOL HasSound() const { return FALSE; }
+    virtual COLORREF GetStripColor() const { return RGB(255, 255, 0); }
+    virtual void ChangeRate(int rate);
+
+    // --- marks and place ---
+    int GetInPoint() const { return int(m_marks[0]); }
+    int GetOutPoint() const { return int(m_marks[1]); }
+    int GetLength() const { return int(m_marks[1] - m_marks[0]); }
+    void SetInPoint(int v);
+    int GetStart() const { return m_nStart; }
+    int GetStrip() const { return m_nStrip; }
+    BOOL IsVisible() const { return m_bVisible; }
+    void SetVisible(BOOL visible) { m_bVisible = visible ? TRUE : FALSE; }
+    void SetPosition(CPoint at);
+    BOOL Contains(CPoint at) const;
+    BOOL Intersects(CPoint from, int to) const;
+    BOOL WouldOverlap(const CPane* other, CPoint at) const;
+    BOOL IsFrameValid(int t) const;
+    void GetSnapPoints(std::vector<DWORD>& points, int mode) const;
+    // Cuts the clip at `offset` frames; returns the right part for the caller to add.
+    CPane* Split(int offset);
+    BOOL EditAlias();
+    CString GetFolder() const;
+    CString GetFilePath() const { return m_strPath; }
+    CString GetAlias() const { return m_strAlias; }
+    BOOL IsInSameGroup(const CPane* other) const;
+    BOOL IsClone() const { return m_bClone; }
+    // Taking a clone over into a document makes it the document's.
+    void ClearCloneFlag() { m_bClone = FALSE; }
+
+    // --- drawing pieces used by the concrete classes ---
+    void DrawBody(const StripDrawContext& ctx, COLORREF color);
+    void DrawBookmarks(const StripDrawContext& ctx);
+    void DrawSelectionFrame(const StripDrawContext& ctx);
+    // The clip bin: the text column and the thumbnail.
+    void DrawLabel(CDC* dc, const CRect& rect, int mode);
+    void DrawThumbnail(CDC* dc, CSize size, const CRect& clip);
+    void MakeStripBitmap(CDC* dc, CSize size);
+
+    void Serialize(CArchive& ar) override;
+
+    BOOL m_bMissing = FALSE;
+    double m_dStep = 0.0;
+    double m_dBaseStep = 0.0;
+    int m_nRate = 15000;
+    BOOL m_bClone = FALSE;
+    BOOL m_bVisible = FALSE;
+    CString m_strAlias;
+    CString m_strPath;
+    std::array<DWORD, kMarkCount> m_marks;
+    int m_nDisplayMode = 0;
+    int m_nStart = kNoFrame;
+    int m_nStrip = kNoFrame;
+    int m_nGrabOffset = 0;
+    BOOL m_bUseStopFrame = FALSE;
+    int m_nStopFrame = 0;
+    CBitmap m_bmpThumb;  // the bin thumbnail, built on first use
+
+protected:
+    // The copy behind every Clone: same place, marks, steps and texts; not selected,
+    // not visible, not missing, a clone, with the original's group pointer only.
+    CPane(const CPane& other);
+    CPane& operator=(const CPane&) = delete;
+
+private:
+    bool IsBookmarkInside(DWORD b) const { return b != kUnsetMark && b > m_marks[0] && b < m_marks[1]; }
+};

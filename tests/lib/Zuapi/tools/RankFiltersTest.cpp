@@ -1,0 +1,147 @@
+// The window tools that have one exact answer, checked against direct computations over the
+// edge-repeated window: median, maximum, minimum, outline, smooth and the edge-preserving means.
+#include "ToolTestImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+int Clamp(int v, int n)
+{
+    return std::clamp(v, 0, n - 1);
+}
+
+int Luma(const TestImage& img, int x, int y)
+{
+    const BYTE* p = img.At(x, y);
+    return img.bpp == 1 ? p[0] : (p[2] * 77 + p[1] * 150 + p[0] * 29 + 128) >> 8;
+}
+
+// The window's samples of channel c around (x, y), edge pixels repeated.
+const std::vector<int>& Samples(const TestImage& img, int x, int y, int c, int rx, int ry)
+{
+    static std::vector<int> v;
+    v.clear();
+    for (int dy = -ry; dy <= ry; ++dy)
+        for (int dx = -rx; dx <= rx; ++dx)
+            v.push_back(img.At(Clamp(x + dx, img.width), Clamp(y + dy, img.height))[c]);
+    return v;
+}
+
+using Reference = std::function<int(const TestImage&, int x, int y, int c, int rx, int ry)>;
+
+int MedianRef(const TestImage& img, int x, int y, int c, int rx, int ry)
+{
+    std::vector<int> v = Samples(img, x, y, c, rx, ry);
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+int MaxRef(const TestImage& img, int x, int y, int c, int rx, int ry)
+{
+    const std::vector<int>& v = Samples(img, x, y, c, rx, ry);
+    return *std::max_element(v.begin(), v.end());
+}
+int MinRef(const TestImage& img, int x, int y, int c, int rx, int ry)
+{
+    const std::vector<int>& v = Samples(img, x, y, c, rx, ry);
+    return *std::min_element(v.begin(), v.end());
+}
+int OutlineRef(const TestImage& img, int x, int y, int c, int rx, int ry)
+{
+    return MaxRef(img, x, y, c, rx, ry) - MinRef(img, x, y, c, rx, ry);
+}
+int SmoothRef(const TestImage& img, int x, int y, int c, int rx, int ry)
+{
+    const std::vector<int>& v = Samples(img, x, y, c, rx, ry);
+    int sum = 0;
+    for (int s : v)
+        sum += s;
+    return (sum + int(v.size()) / 2) / int(v.size());
+}
+int GrahamRef(const TestImage& img, int x, int y, int c, int rx, int ry)
+{
+    const int centre = Luma(img, x, y);
+    int sum = 0, count = 0;
+    for (int dy = -ry; dy <= ry; ++dy)
+        for (int dx = -rx; dx <= rx; ++dx) {
+            const int xx = Clamp(x + dx, img.width), yy = Clamp(y + dy, img.height);
+            if (std::abs(Luma(img, xx, yy) - centre) <= 24) {
+                sum += img.At(xx, yy)[c];
+                ++count;
+            }
+        }
+    return (sum + count / 2) / count;
+}
+// Of the four quadrants meeting at the pixel, the first with the least brightness variance.
+int FacettedRef(const TestImage& img, int x, int y, int c, int rx, int ry)
+{
+    const int ox[4] = {-rx, 0, -rx, 0}, oy[4] = {-ry, -ry, 0, 0};
+    const long long n = (rx + 1LL) * (ry + 1LL);
+    long long best = -1;
+    int bestMean = 0;
+    for (int q = 0; q < 4; ++q) {
+        long long s = 0, sq = 0, ch = 0;
+        for (int dy = 0; dy <= ry; ++dy)
+            for (int dx = 0; dx <= rx; ++dx) {
+                const int xx = Clamp(x + ox[q] + dx, img.width), yy = Clamp(y + oy[q] + dy, img.height);
+                const long long l = Luma(img, xx, yy);
+                s += l;
+                sq += l * l;
+                ch += img.At(xx, yy)[c];
+            }
+        const long long spread = n * sq - s * s;
+        if (best < 0 || spread < best) {
+            best = spread;
+            bestMean = int((ch + n / 2) / n);
+        }
+    }
+    return bestMean;
+}
+
+struct ExactCase {
+    const char* tool;
+    Reference ref;
+};
+
+struct WindowCase {
+    int w, h;
+};
+
+class ExactTools : public testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactTools, MatchDirectComputation)
+{
+    // Windows on both sides of each tool's switch between its short and tall-window methods,
+    // and windows larger than the image (41 rows) in each direction.
+    const WindowCase windows[] = {{3, 3}, {7, 7}, {5, 31}, {3, 33}, {15, 17}, {33, 33}, {201, 3}, {15, 61}};
+    struct Kind {
+        int bpp, levels; // few levels give many ties
+    };
+    for (const Kind kind : {Kind{3, 256}, Kind{1, 3}, Kind{3, 4}}) {
+        TestImage src = RandomImage(13, 41, kind.bpp, uint32_t(kind.bpp * 100 + kind.levels), kind.levels);
+        for (const WindowCase& win : windows) {
+            const TestImage out = RunHostTool(GetParam().tool, src, {win.w, win.h, 0, 0});
+            int wrong = 0;
+            for (int y = 0; y < src.height; ++y)
+                for (int x = 0; x < src.width; ++x)
+                    for (int c = 0; c < kind.bpp; ++c)
+                        if (out.At(x, y)[c] != GetParam().ref(src, x, y, c, win.w / 2, win.h / 2))
+                            ++wrong;
+            EXPECT_EQ(wrong, 0) << "window " << win.w << "x" << win.h << " bpp " << kind.bpp << " levels "
+                                << kind.levels;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ExactTools,
+    testing::Values(ExactCase{"median_filt", MedianRef}, ExactCase{"maximum_effect", MaxRef},
+        ExactCase{"minimum_effect", MinRef}, ExactCase{"outline_filt", OutlineRef},
+        ExactCase{"smooth_simp", SmoothRef}, ExactCase{"graham_filt", GrahamRef},
+        ExactCase{"facetted_effect", FacettedRef}),
+    [](const testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.tool); });
+
+} // namespace
