@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/ArchiveException.h"
-#include "project/PointList.h"
+#include "media/PointList.h"
 #include "project/TestClipsSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "project/PointList.h"
+#include "media/PointList.h"
 
 #include <stdexcept>
 
