@@ -2,7 +2,7 @@
 
 #include "platform/framework/ArchiveException.h"
 #include "media/PointList.h"
-#include "project/TestClipsSupport.h"
+#include "support/ArchiveBytes.h"
 
 namespace {
 TEST(PointList, StoresACountAndEightBytesAPoint)

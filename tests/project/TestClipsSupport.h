@@ -7,6 +7,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "project/Pane.h"
+#include "support/ArchiveBytes.h"
 
 class CTestVideoClip : public CPane {
     DECLARE_SERIAL(CTestVideoClip)
@@ -46,29 +47,3 @@ std::unique_ptr<Clip> MakeClip(int start, int strip, int in, int length, int rat
     return clip;
 }
 
-// The bytes an archive writes when `write` stores into it.
-template <class Write>
-std::vector<BYTE> ArchiveBytes(Write write)
-{
-    CMemFile file(1024);
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    const size_t n = size_t(file.GetLength());
-    std::vector<BYTE> bytes(n);
-    file.SeekToBegin();
-    file.Read(bytes.data(), UINT(n));
-    return bytes;
-}
-
-// Loads from `bytes` through `read`.
-template <class Read>
-void LoadBytes(const std::vector<BYTE>& bytes, Read read)
-{
-    std::vector<BYTE> copy = bytes;
-    CMemFile file(copy.data(), UINT(copy.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-}
