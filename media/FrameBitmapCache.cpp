@@ -12,16 +12,8 @@ int g_nCapacity = -1;  // not yet computed
 
 BITMAPINFOHEADER ThumbnailHeader(LONG width, LONG height)
 {
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof(BITMAPINFOHEADER);
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
-    h.biCompression = BI_RGB;
     const int64_t size = width > 0 && height > 0 ? DibStride24(width) * height : 0;
-    h.biSizeImage = size <= kMaxThumbnailBytes ? DWORD(size) : 0;
-    return h;
+    return DibHeader24(width, height, size <= kMaxThumbnailBytes ? DWORD(size) : 0);
 }
 }
 

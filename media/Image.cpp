@@ -157,14 +157,7 @@ void CImage::AllocateBlock(Block& block, CSize size, LONG badSizeCode, bool zero
 
     block.stride = LONG(stride);
     block.planeStride = LONG(DibStride8(size.cx));
-    BITMAPINFOHEADER& h = block.info->bmiHeader;
-    h.biSize = sizeof(BITMAPINFOHEADER);
-    h.biWidth = size.cx;
-    h.biHeight = size.cy;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
-    h.biCompression = BI_RGB;
-    h.biSizeImage = DWORD(bytes);
+    block.info->bmiHeader = DibHeader24(size.cx, size.cy, DWORD(bytes));
 }
 
 void StretchDibNearest(const BYTE* pSrc, int sw, int sh, BYTE* pDst, int dw, int dh)

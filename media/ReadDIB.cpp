@@ -56,14 +56,7 @@ void CReadDIB::MakeBitmap()
     void* block = std::malloc(size_t(sizeof(BITMAPINFOHEADER) + imageSize));
     if (!block) return;
 
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = m_nWidth;
-    header.biHeight = m_nHeight;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = DWORD(imageSize);
+    const BITMAPINFOHEADER header = DibHeader24(m_nWidth, m_nHeight, DWORD(imageSize));
     std::memcpy(block, &header, sizeof header);
 
     m_nRowLength = int(rowLength);

@@ -67,6 +67,20 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 static_assert(sizeof(RGBQUAD) == 4);
 static_assert(sizeof(BITMAPINFO) == 44);
 
+// The header of a 24-bit bottom-up bitmap of that size, with its image size.
+constexpr BITMAPINFOHEADER DibHeader24(LONG width, LONG height, DWORD imageSize)
+{
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    h.biCompression = BI_RGB;
+    h.biSizeImage = imageSize;
+    return h;
+}
+
 // Bytes of one 24-bit row padded to 4 bytes, and of one 8-bit plane row.
 constexpr int64_t DibStride24(int64_t width) { return (3 * width + 3) & ~int64_t(3); }
 constexpr int64_t DibStride8(int64_t width) { return (width + 3) & ~int64_t(3); }
