@@ -1,0 +1,205 @@
+// The inverse warp: each frame pixel inside the mask finds its source position
+// from its distances to the quadrilateral's four edges.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "effects/path/Path.h"
+#include "media/Image.h"
+
+namespace {
+
+// Entry i of the resampler's rounding table, also when no table exists.
+inline BYTE Smooth(const BYTE* table, unsigned i)
+{
+    return table ? table[i] : BYTE(std::min(255u, (i + 112) / 225));
+}
+
+struct Picture {
+    const BYTE* bits;
+    size_t stride;
+    int w, h;
+
+    // 0x00BBGGRR of the pixel, the position limited to the picture.
+    COLORREF GetPixel(int x, int y) const
+    {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        const BYTE* p = bits + size_t(y) * stride + size_t(x) * 3;
+        return RGB(p[2], p[1], p[0]);
+    }
+};
+
+inline void SetPixel(BYTE* bits, size_t stride, int w, int h, int x, int y, COLORREF c)
+{
+    BYTE* p = bits + size_t(std::min(y, h - 1)) * stride + size_t(std::min(x, w - 1)) * 3;
+    p[0] = GetBValue(c);
+    p[1] = GetGValue(c);
+    p[2] = GetRValue(c);
+}
+
+struct PlaneSize {
+    size_t stride;
+    int w, h;
+};
+
+inline void SetPlaneByte(BYTE* plane, PlaneSize size, int x, int y, BYTE value)
+{
+    plane[size_t(y) * size.stride + size_t(x)] = value;
+}
+
+// 4-bit bilinear sample at (U, V) in 1/1024 pixel; 0 outside the plane.
+inline BYTE SamplePlane(const BYTE* plane, PlaneSize size, int u, int v, const BYTE* table)
+{
+    if (u < 0 || v < 0 || int64_t(u) >= int64_t(size.w) * 1024 || int64_t(v) >= int64_t(size.h) * 1024) return 0;
+    const int iu = u >> 10, iv = v >> 10;
+    const unsigned fu = unsigned(u >> 6) & 15, fv = unsigned(v >> 6) & 15;
+    const int iu1 = std::min(iu + 1, size.w - 1), iv1 = std::min(iv + 1, size.h - 1);
+    const BYTE* r0 = plane + size_t(iv) * size.stride;
+    const BYTE* r1 = plane + size_t(iv1) * size.stride;
+    return Smooth(table, (15 - fu) * (15 - fv) * r0[iu] + fu * (15 - fv) * r0[iu1] + (15 - fu) * fv * r1[iu] +
+                             fu * fv * r1[iu1]);
+}
+
+// The source position of a frame pixel from its distances to the edges.
+struct InverseMap {
+    double q0x, q0y, q1x, q1y, q2x, q2y;
+    double ex[4], ey[4], len[4];
+    bool horizontal, vertical;
+    double w, h;
+
+    void Map(double x, double y, double& u, double& v) const
+    {
+        u = 0;
+        if (horizontal) {
+            const double d0 = std::fabs(std::trunc((q0y - y) * ex[0] - (q0x - x) * ey[0])) / len[0];
+            const double d1 = std::fabs(std::trunc(ex[1] * (q2y - y) - ey[1] * (q2x - x))) / len[1];
+            u = d0 + d1 == 0 ? w : w * d0 / (d0 + d1);
+        }
+        v = 0;
+        if (vertical) {
+            const double d2 = std::fabs(std::trunc((q0y - y) * ex[2] - (q0x - x) * ey[2])) / len[2];
+            const double d3 = std::fabs(std::trunc(ex[3] * (q1y - y) - ey[3] * (q1x - x))) / len[3];
+            v = d2 + d3 == 0 ? h : h * d3 / (d2 + d3);
+        }
+    }
+};
+
+// u and v lie in 0..W and 0..H; the limit only keeps a damaged mask size harmless.
+inline int Fixed(double c) { return int(std::clamp(c * 1024, -1.0e9, 1.0e9)); }
+
+}  // namespace
+
+void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
+{
+    if (!image || !image->m_pBits || !image->m_pInfo) return;
+    const int w = image->GetWidth(), h = image->GetHeight();
+    if (w <= 0 || h <= 0) return;
+    const size_t stride = size_t(image->GetStride());
+    const PlaneSize planeSize{size_t(image->m_nPlaneStride), w, h};
+    const size_t planeBytes = planeSize.stride * size_t(h);
+    BYTE* const bits = image->m_pBits;
+    BYTE* const mask = image->m_pMask;
+    BYTE* const scale = image->m_pScale;
+
+    const COLORREF outside = m_Nodes.empty() ? RGB(0, 0, 0) : m_Nodes.front()->m_crOutframe;
+    const int outR = GetRValue(outside), outG = GetGValue(outside), outB = GetBValue(outside);
+
+    m_source.resize(stride * size_t(h));
+    std::memcpy(m_source.data(), bits, m_source.size());
+    const Picture source{m_source.data(), stride, w, h};
+    if (mask) {
+        m_sourceMask.assign(mask, mask + planeBytes);
+        std::memset(mask, 255, planeBytes);
+    }
+    if (scale) {
+        m_sourceScale.assign(scale, scale + planeBytes);
+        std::memset(scale, 255, planeBytes);
+    }
+    const BYTE* const oldMask = mask ? m_sourceMask.data() : nullptr;
+    const BYTE* const oldScale = scale ? m_sourceScale.data() : nullptr;
+    const BYTE* const table = SmoothTable;
+
+    InverseMap map{};
+    map.q0x = m_ptQuad[0].x, map.q0y = m_ptQuad[0].y;
+    map.q1x = m_ptQuad[1].x, map.q1y = m_ptQuad[1].y;
+    map.q2x = m_ptQuad[2].x, map.q2y = m_ptQuad[2].y;
+    for (int k = 0; k < 4; ++k) {
+        map.ex[k] = m_nEdgeX[k];
+        map.ey[k] = m_nEdgeY[k];
+        map.len[k] = m_nEdgeLen[k];
+    }
+    map.horizontal = m_nEdgeLen[0] != 0 && m_nEdgeLen[1] != 0;
+    map.vertical = m_nEdgeLen[2] != 0 && m_nEdgeLen[3] != 0;
+    map.w = m_nMaskWidth;
+    map.h = m_nMaskHeight;
+
+    const int64_t uLimit = int64_t(w) * 1024, vLimit = int64_t(h) * 1024;
+    for (int r = 0; r < h; ++r) {
+        BYTE* out = bits + size_t(r) * stride;
+        // A picture taller or wider than the mask is outside it there.
+        const BYTE* maskRow =
+            (m_pMaskBits && r < m_nMaskHeight) ? m_pMaskBits + size_t(r) * size_t(m_nMaskStride) : nullptr;
+        const int maskWidth = maskRow ? std::min(w, int(m_nMaskWidth)) : 0;
+        const double y = double(m_nMaskHeight - r);
+        for (int x = 0; x < w; ++x, out += 3) {
+            const int m = x < maskWidth ? maskRow[x] : 255;
+            if (m == 255) {
+                out[0] = BYTE(outB);
+                out[1] = BYTE(outG);
+                out[2] = BYTE(outR);
+                continue;
+            }
+            double u, v;
+            map.Map(double(x), y, u, v);
+            if (m != 0) {
+                // An anti-aliased edge: the picture blended into the outside colour.
+                const COLORREF s = source.GetPixel(int(u), int(v));
+                out[0] = BYTE((GetBValue(s) * (255 - m) + outB * m) / 255);
+                out[1] = BYTE((GetGValue(s) * (255 - m) + outG * m) / 255);
+                out[2] = BYTE((GetRValue(s) * (255 - m) + outR * m) / 255);
+                continue;
+            }
+            int bu = Fixed(u), bv = Fixed(v);
+            if (!smooth) {
+                SetPixel(bits, stride, w, h, x, r, source.GetPixel(int(u), int(v)));
+            } else if (bu < 0 || bu > uLimit || bv < 0 || bv > vLimit) {
+                out[0] = out[1] = out[2] = 0;
+            } else {
+                const int cu = int(std::min<int64_t>(bu, uLimit - 1)), cv = int(std::min<int64_t>(bv, vLimit - 1));
+                const int iu = cu >> 10, iv = cv >> 10;
+                const unsigned fu = unsigned(cu >> 6) & 15, fv = unsigned(cv >> 6) & 15;
+                const int iu1 = std::min(iu + 1, w - 1), iv1 = std::min(iv + 1, h - 1);
+                const BYTE* p00 = m_source.data() + size_t(iv) * stride + size_t(iu) * 3;
+                const BYTE* p10 = m_source.data() + size_t(iv) * stride + size_t(iu1) * 3;
+                const BYTE* p01 = m_source.data() + size_t(iv1) * stride + size_t(iu) * 3;
+                const BYTE* p11 = m_source.data() + size_t(iv1) * stride + size_t(iu1) * 3;
+                const unsigned w00 = (15 - fu) * (15 - fv), w10 = fu * (15 - fv), w01 = (15 - fu) * fv, w11 = fu * fv;
+                for (int ch = 0; ch < 3; ++ch)
+                    out[ch] = Smooth(table, w00 * p00[ch] + w10 * p10[ch] + w01 * p01[ch] + w11 * p11[ch]);
+            }
+            if (oldMask || oldScale) {
+                bu = int(std::min<int64_t>(bu, uLimit - 1));
+                bv = int(std::min<int64_t>(bv, vLimit - 1));
+                // u and v are never negative; the nearest read must not go before the plane.
+                if (!smooth) bu = std::max(bu, 0), bv = std::max(bv, 0);
+                for (int p = 0; p < 2; ++p) {
+                    const BYTE* old = p == 0 ? oldMask : oldScale;
+                    if (!old) continue;
+                    const BYTE value = smooth ? SamplePlane(old, planeSize, bu, bv, table)
+                                              : old[size_t(bv / 1024) * planeSize.stride + size_t(bu / 1024)];
+                    SetPlaneByte(p == 0 ? mask : scale, planeSize, x, r, value);
+                }
+            }
+        }
+    }
+}
+
+void CPath::Apply(int t, const CRect* frame, CImage* image, BOOL smooth)
+{
+    CPathParameters node;
+    GetParameters(&node, t);
+    PrepareWarpMask(frame);
+    DrawWarpMask(node);
+    Warp(node, image, smooth);
+}
