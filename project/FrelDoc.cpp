@@ -274,13 +274,6 @@ void CFrelDoc::GetAllClips(std::vector<CPane*>& clips) const
     clips.insert(clips.end(), m_sound.begin(), m_sound.end());
 }
 
-CView* CFrelDoc::FindView(const CRuntimeClass* cls) const
-{
-    for (CView* view : GetViews())
-        if (view->IsKindOf(cls)) return view;
-    return nullptr;
-}
-
 namespace {
 int SideEnd(const std::vector<CPane*>& side, int* strip)
 {

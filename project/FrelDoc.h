@@ -101,6 +101,15 @@ public:
     int GetClipCount() const { return int(m_video.size() + m_sound.size()); }
     // The first view of that class (or derived from it), or null.
     CView* FindView(const CRuntimeClass* cls) const;
+    // The video strips view or the sound strips view, or null.
+    CView* GetStripsView(BOOL video) const;
+    // Make the project window / the construction window when none shows the document.
+    void EnsureProjectFrame();
+    void EnsureConstructionFrame();
+    // Take the selected clips (also through their groups) off the timeline; after
+    // the strip counts shrank, the clips on strips that are gone.
+    void HideSelection();
+    void HideClipsBeyondStrips();
 
     int GetDuration() const;
     // End of a side: the greatest start + length of its clips on the timeline, 0
@@ -155,6 +164,10 @@ public:
     static int FramesPerCellFor(int index, int rate1000);
     void UpdateFramesPerCell();
     void SetRulerUnit(int commandId);
+
+    // The first two video clips on strip Va or Vb that cover frame `where.x`, in list
+    // order; null where fewer are found.
+    void FindBaseClipsAt(const CPoint& where, CPane** first, CPane** second) const;
 
     // --- the project format's path handling ---
     void ConvertClipPaths(BOOL absolute, const CString& folder);

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "media/FrameBitmapCache.h"
 #include "platform/framework/Geometry.h"
 #include "platform/framework/String.h"
 #include "platform/gdi/Bitmap.h"
@@ -13,6 +14,7 @@ class CArchive;
 class CDC;
 class CFrelDoc;
 class CImage;
+class CMenu;
 
 // No time, no strip.
 constexpr int kNoFrame = -999999;
@@ -52,6 +54,8 @@ public:
     virtual int HitTest(const StripDrawContext& ctx, CPoint pt) const;
     virtual CString GetTypeName() const { return CString(); }
     virtual BOOL HasSound() const { return FALSE; }
+    // Appends the clip's commands: Tune, Alias, Delete, a separator, Info.
+    virtual void BuildContextMenu(CMenu* menu);
     virtual COLORREF GetStripColor() const { return RGB(255, 255, 0); }
     virtual void ChangeRate(int rate);
 
@@ -77,6 +81,8 @@ public:
     CString GetFilePath() const { return m_strPath; }
     CString GetAlias() const { return m_strAlias; }
     BOOL IsInSameGroup(const CPane* other) const;
+    // The clip's own menu, a separator, then the marks commands.
+    void BuildStripContextMenu(CMenu* menu);
     BOOL IsClone() const { return m_bClone; }
     // Taking a clone over into a document makes it the document's.
     void ClearCloneFlag() { m_bClone = FALSE; }
@@ -89,6 +95,18 @@ public:
     void DrawLabel(CDC* dc, const CRect& rect, int mode);
     void DrawThumbnail(CDC* dc, CSize size, const CRect& clip);
     void MakeStripBitmap(CDC* dc, CSize size);
+
+    // One pass of drawing a clip's strip cells: it makes at most one new thumbnail.
+    struct ThumbnailPass {
+        bool made = false;
+    };
+    // Draws the thumbnail of `key` from the cache into `cell`; TRUE when it was there.
+    // A missing one shows `placeholder` and its cell joins the context's pending
+    // list, to be painted again; on the first miss of the pass only,
+    // `make(m_cache, key, cell)` renders it and adds it to the cache.
+    template <class Make>
+    BOOL DrawCellThumbnail(const StripDrawContext& ctx, LONG key, const CRect& cell, COLORREF placeholder,
+                           ThumbnailPass& pass, Make&& make);
 
     void Serialize(CArchive& ar) override;
 
@@ -107,7 +125,8 @@ public:
     int m_nGrabOffset = 0;
     BOOL m_bUseStopFrame = FALSE;
     int m_nStopFrame = 0;
-    CBitmap m_bmpThumb;  // the bin thumbnail, built on first use
+    CFrameBitmapCache m_cache;  // strip thumbnails, keyed as each clip class chooses
+    CBitmap m_bmpThumb;         // the bin thumbnail, built on first use
 
 protected:
     // The copy behind every Clone: same place, marks, steps and texts; not selected,
@@ -115,6 +134,24 @@ protected:
     CPane(const CPane& other);
     CPane& operator=(const CPane&) = delete;
 
+    // Appends `command` with its text from the main menu's clip popup.
+    static void AppendClipCommand(CMenu* menu, UINT command);
+
 private:
     bool IsBookmarkInside(DWORD b) const { return b != kUnsetMark && b > m_marks[0] && b < m_marks[1]; }
 };
+
+template <class Make>
+BOOL CPane::DrawCellThumbnail(const StripDrawContext& ctx, LONG key, const CRect& cell, COLORREF placeholder,
+                              ThumbnailPass& pass, Make&& make)
+{
+    if (!ctx.pDC) return FALSE;
+    if (m_cache.Draw(ctx.pDC, key, cell)) return TRUE;
+    ctx.pDC->FillSolidRect(cell, placeholder);
+    if (ctx.pPending) ctx.pPending->push_back(cell);
+    if (!pass.made) {
+        pass.made = true;
+        make(m_cache, key, cell);
+    }
+    return FALSE;
+}

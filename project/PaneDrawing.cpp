@@ -20,23 +20,6 @@ int64_t FrameX(const StripDrawContext& ctx, int64_t f)
 {
     return ctx.framesPerCell > 0 ? int64_t(ctx.cellWidth) * f / ctx.framesPerCell : 0;
 }
-
-// The pixels of a dotted one-pixel outline along the inside of `r`, every other one.
-void DottedRectangle(CDC& dc, const CRect& r)
-{
-    if (r.IsRectEmpty()) return;
-    int n = 0;
-    auto dot = [&](int x, int y) {
-        if (n++ % 2 == 0) {
-            dc.MoveTo(x, y);
-            dc.LineTo(x + 1, y);
-        }
-    };
-    for (int x = r.left; x < r.right - 1; ++x) dot(x, r.top);
-    for (int y = r.top; y < r.bottom - 1; ++y) dot(r.right - 1, y);
-    for (int x = r.right - 1; x > r.left; --x) dot(x, r.bottom - 1);
-    for (int y = r.bottom - 1; y > r.top; --y) dot(r.left, y);
-}
 }
 
 void CPane::DrawOnStrip(const StripDrawContext& ctx)
@@ -74,9 +57,11 @@ void CPane::DrawSelectionFrame(const StripDrawContext& ctx)
     CDC& dc = *ctx.pDC;
     CRect r = GroupFrameRect(ctx);
     r.DeflateRect(2, 2);
-    const CPen oldPen = dc.SelectPen(CPen(PS_SOLID, RGB(0, 0, 0)));
-    DottedRectangle(dc, r);
+    const CPen oldPen = dc.SelectPen(CPen(PS_DOT, RGB(0, 0, 0)));
+    const CBrush oldBrush = dc.SelectBrush(CBrush::Hollow());
+    dc.Rectangle(r);
     dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
 }
 
 void CPane::DrawBody(const StripDrawContext& ctx, COLORREF color)

@@ -59,16 +59,17 @@ BOOL CPaneSet::IsSingleUnit() const { return m_video.size() + m_sound.size() == 
 
 BOOL CPaneSet::IsOneGroup() const
 {
+    // The first clip's outermost group is the reference, none included: loose
+    // clips moving together are one unit as well. Later clips are compared by
+    // their outermost group too, so that a group of groups stays one unit.
     const CGroupper* reference = nullptr;
     bool first = true;
     for (const auto* side : {&m_video, &m_sound})
         for (const CPane* pane : *side) {
             if (first) {
                 reference = pane->GetTopGroup();
-                // Clips that share no group are several units, not one.
-                if (!reference) return FALSE;
                 first = false;
-            } else if (pane->m_pGroup != reference) {
+            } else if (pane->GetTopGroup() != reference) {
                 return FALSE;
             }
         }

@@ -281,7 +281,8 @@ void CDC::Rectangle(const CRect& rect)
     if (m_state.pen.IsNull()) {
         inside = {r.left, r.top, r.right - 1, r.bottom - 1};
     } else {
-        FrameRect(r, CBrush(m_state.pen.color));
+        if (m_state.pen.style == PS_DOT) DottedFrame(r);
+        else FrameRect(r, CBrush(m_state.pen.color));
         inside = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     }
     if (m_state.brush.hollow) return;
@@ -321,8 +322,26 @@ void CDC::Polygon(const CPoint* points, int count)
             }
         }
     }
-    if (!m_state.pen.IsNull())
-        for (int k = 0; k < count; ++k) PlotLine(points[k], points[(k + 1) % count], m_state.pen.color);
+    if (!m_state.pen.IsNull()) {
+        int64_t phase = 0;
+        for (int k = 0; k < count; ++k) phase += PlotLine(points[k], points[(k + 1) % count], m_state.pen.color, phase);
+    }
+}
+
+void CDC::DottedFrame(const CRect& r)
+{
+    if (r.IsRectEmpty()) return;
+    const COLORREF color = m_state.pen.color;
+    const int right = r.right - 1, bottom = r.bottom - 1;
+    // One row or one column is a single line, not a path there and back.
+    if (right == r.left || bottom == r.top) {
+        PlotLine(r.TopLeft(), CPoint(right == r.left ? r.left : r.right, right == r.left ? r.bottom : r.top), color);
+        return;
+    }
+    int64_t phase = PlotLine({r.left, r.top}, {right, r.top}, color);
+    phase += PlotLine({right, r.top}, {right, bottom}, color, phase);
+    phase += PlotLine({right, bottom}, {r.left, bottom}, color, phase);
+    PlotLine({r.left, bottom}, {r.left, r.top}, color, phase);
 }
 
 CPoint CDC::MoveTo(CPoint point) { return std::exchange(m_state.position, point); }
@@ -333,14 +352,15 @@ void CDC::LineTo(CPoint point)
     m_state.position = point;
 }
 
-void CDC::PlotLine(CPoint a, CPoint b, COLORREF color)
+int64_t CDC::PlotLine(CPoint a, CPoint b, COLORREF color, int64_t phase)
 {
     const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
     const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const int64_t n = std::max(adx, ady);  // pixels drawn: all but the end point
-    if (n == 0) return;
+    if (n == 0) return 0;
     const CRect d = DrawableRect();
-    if (d.IsRectEmpty()) return;
+    if (d.IsRectEmpty()) return n;
+    const bool dotted = m_state.pen.style == PS_DOT;
     const Surface s = SurfaceOf(GetTarget());
 
     const bool xMajor = adx >= ady;
@@ -360,6 +380,7 @@ void CDC::PlotLine(CPoint a, CPoint b, COLORREF color)
         hi = std::min(hi, major0 - majorMin + 1);
     }
     for (int64_t i = lo; i < hi; ++i) {
+        if (dotted && ((phase + i) & 1) != 0) continue;
         // The minor offset is i × run / n rounded to the nearest, halves away from a.
         const int64_t offset = int64_t((__int128(2) * i * minorRun + n) / (__int128(2) * n));
         const int64_t minor = minor0 + minorStep * offset;
@@ -368,6 +389,7 @@ void CDC::PlotLine(CPoint a, CPoint b, COLORREF color)
         const int x = int(xMajor ? major : minor), y = int(xMajor ? minor : major);
         Put(s.At(x, y), s.layout, color);
     }
+    return n;
 }
 
 COLORREF CDC::GetPixel(int x, int y) const

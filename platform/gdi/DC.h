@@ -6,6 +6,7 @@
 // clip rectangle, if one is set. Images of other formats than RGB32, ARGB32,
 // ARGB32_Premultiplied, BGR888 and RGB888 are not drawn on.
 #include <QFont>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,11 @@
 #include "platform/win/WinTypes.h"
 
 class QImage;
+
+// A cosmetic pen that draws every other pixel of its lines, starting with the
+// first point; a closed outline (Rectangle, Polygon) keeps the rhythm around its
+// corners. The gaps are left as they are.
+constexpr int PS_DOT = 2;
 
 class CDC {
 public:
@@ -69,8 +75,9 @@ public:
     void FrameRect(const CRect& rect, const CBrush& brush);
     // Exchanges every pixel of `rect` with its inverse: doing it twice restores it.
     void InvertRect(const CRect& rect);
-    // Outline with the pen (inside the rectangle), inside with the brush. With the
-    // null pen the filled area is one pixel narrower and lower.
+    // Outline with the pen (inside the rectangle, clockwise from the top left
+    // corner), inside with the brush. With the null pen the filled area is one
+    // pixel narrower and lower.
     void Rectangle(const CRect& rect);
     // The polygon's inside (alternate rule, pixel centres) with the brush, then
     // its closed outline with the pen.
@@ -125,7 +132,10 @@ private:
 
     // The rectangle that may be drawn on: the image within the clip.
     CRect DrawableRect() const;
-    void PlotLine(CPoint a, CPoint b, COLORREF color);
+    // Plots a to b without b; with a dotted pen step i is drawn when phase + i is
+    // even. Returns the steps taken, for the next segment's phase.
+    int64_t PlotLine(CPoint a, CPoint b, COLORREF color, int64_t phase = 0);
+    void DottedFrame(const CRect& rect);
     const QFont& CurrentQFont();
 
     QImage* m_attached = nullptr;

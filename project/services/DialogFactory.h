@@ -1,11 +1,22 @@
 #pragma once
 // The dialogs the project opens, reached through a factory so that the model runs
 // without windows. Each request carries the dialog's fields in and, on OK, out.
+#include <array>
 #include <deque>
+#include <memory>
 #include <vector>
 
+#include "platform/framework/Geometry.h"
 #include "platform/framework/String.h"
 #include "platform/win/WinTypes.h"
+
+class CFilter;
+class CFilterCatalogue;
+class CFrelDoc;
+class CPane;
+class CPaneVideo;
+class CPath;
+class CTranspParameters;
 
 // "General properties": the project's output settings and, for a new project, the
 // preset list (index 0 keeps the current settings, i >= 1 picks preset i - 1).
@@ -27,12 +38,74 @@ struct SetAliasRequest {
     CString alias;
 };
 
+// "Customize filters": the clip's working copies, edited in place; the clip takes
+// them over on OK.
+struct CustomizeFiltersRequest {
+    CPaneVideo* clip = nullptr;
+    std::vector<std::unique_ptr<CFilter>>* filters = nullptr;
+    CFilterCatalogue* catalogue = nullptr;
+};
+
+// "Path settings": edits the clip's path in place; the smoothing flag comes back on OK.
+struct PathSettingsRequest {
+    CPaneVideo* clip = nullptr;
+    int frameRate = 15000;
+    CFrelDoc* doc = nullptr;
+    CRect frame;
+    CPath* path = nullptr;
+    BOOL smooth = FALSE;
+};
+
+// "Transparency options": edits the key's parameters in place for the live preview.
+struct TransparencyOptionsRequest {
+    CFrelDoc* doc = nullptr;
+    CTranspParameters* params = nullptr;
+    CPaneVideo* clip = nullptr;
+    CRect preview;
+};
+
+// "Clip speed": speed in percent (1..200) back on OK.
+struct ClipSpeedRequest {
+    int speed = 100;
+    int units = 0;
+    int frameRate = 15000;
+    int duration = 0;
+};
+
+// "Tune movie clip" in its picture-sequence form: marks, stop flag and frame back on OK.
+struct TuneSequenceRequest {
+    int units = 0;
+    std::array<DWORD, 12> marks{};
+    CString path;
+    BOOL useStopFrame = FALSE;
+    DWORD stopFrame = 0;
+    int frameRate = 15000;
+    int speedFactor = 10000;
+    int pictureCount = 0;
+    BOOL marksEditable = TRUE;
+};
+
+// Answers of the "Path" question and of the missing-file dialog.
+constexpr int kPathEdit = 1, kPathDelete = 4, kPathCancel = 2;
+constexpr int kMissingSkip = 1, kMissingFind = 1088, kMissingCancel = 2;
+
 class IDialogFactory {
 public:
     virtual ~IDialogFactory() = default;
     // Each returns TRUE on OK with the results in the request, FALSE on Cancel.
     virtual BOOL RunGeneralProperties(GeneralPropertiesRequest& request) = 0;
     virtual BOOL RunSetAlias(SetAliasRequest& request) = 0;
+    // The clip dialogs; without windows each is cancelled.
+    virtual BOOL RunCustomizeFilters(CustomizeFiltersRequest&) { return FALSE; }
+    virtual int RunPathQuestion() { return kPathCancel; }
+    virtual BOOL RunPathSettings(PathSettingsRequest&) { return FALSE; }
+    virtual BOOL RunTransparencyOptions(TransparencyOptionsRequest&) { return FALSE; }
+    virtual BOOL RunClipSpeed(ClipSpeedRequest&) { return FALSE; }
+    virtual BOOL RunTuneSequence(TuneSequenceRequest&) { return FALSE; }
+    // The missing-file dialog showing `message`: kMissingSkip, kMissingFind or kMissingCancel.
+    virtual int RunMissingFile(const CString&) { return kMissingCancel; }
+    // An information dialog by its template number.
+    virtual void RunClipInfo(int /*templateId*/, CPane*, CFrelDoc*) {}
 };
 
 // Without windows every dialog is cancelled.

@@ -1,12 +1,22 @@
 #pragma once
 // What the project asks of the main window: show a rendered frame, refresh the
-// preview and the navigator, hand over preview settings.
+// preview and the navigator, hand over preview settings, make the project's
+// windows and name the classes of their views.
+#include <functional>
+#include <vector>
+
 #include "platform/framework/String.h"
 #include "platform/win/WinTypes.h"
 
 class CFrelDoc;
 class CImage;
+class CView;
+struct CRuntimeClass;
 struct PreviewSettings;
+
+// The views that show a project: the clip bin of the project window and the two
+// strip views of the construction window.
+enum class ProjectView { ClipBin, VideoStrips, SoundStrips };
 
 class IMainFrameServices {
 public:
@@ -18,8 +28,15 @@ public:
     virtual void SetPreviewSettings(const PreviewSettings& settings) = 0;
     // Enables or disables the preview window (while an output runs).
     virtual void EnablePreview(BOOL enable) = 0;
-    // Makes the project window (with the clip bin) for a new document.
+    // Makes the project window (with the clip bin) for a document.
     virtual void CreateProjectFrame(CFrelDoc* doc) = 0;
+    // Makes the construction window (with the strip views) for a document and
+    // nudges its size so that it lays itself out.
+    virtual void CreateConstructionFrame(CFrelDoc* doc) = 0;
+    // The run-time class of that kind of view; null while there are no windows.
+    virtual const CRuntimeClass* GetViewClass(ProjectView view) = 0;
+    // Has the clip bin rebuild its controls and lists.
+    virtual void RebuildClipBin(CView* bin) = 0;
 };
 
 class CNullMainFrameServices : public IMainFrameServices {
@@ -30,6 +47,9 @@ public:
     void SetPreviewSettings(const PreviewSettings&) override {}
     void EnablePreview(BOOL) override {}
     void CreateProjectFrame(CFrelDoc*) override {}
+    void CreateConstructionFrame(CFrelDoc*) override {}
+    const CRuntimeClass* GetViewClass(ProjectView) override { return nullptr; }
+    void RebuildClipBin(CView*) override {}
 };
 
 // Records every call, for tests.
@@ -49,7 +69,18 @@ public:
     }
     void SetPreviewSettings(const PreviewSettings&) override { ++m_nPreviewSettingsSet; }
     void EnablePreview(BOOL enable) override { m_bPreviewEnabled = enable; }
-    void CreateProjectFrame(CFrelDoc*) override { ++m_nProjectFrames; }
+    void CreateProjectFrame(CFrelDoc* doc) override
+    {
+        ++m_nProjectFrames;
+        if (m_onCreateProjectFrame) m_onCreateProjectFrame(doc);
+    }
+    void CreateConstructionFrame(CFrelDoc* doc) override
+    {
+        ++m_nConstructionFrames;
+        if (m_onCreateConstructionFrame) m_onCreateConstructionFrame(doc);
+    }
+    const CRuntimeClass* GetViewClass(ProjectView view) override { return m_viewClasses[int(view)]; }
+    void RebuildClipBin(CView* bin) override { m_rebuilt.push_back(bin); }
 
     int m_nShown = 0;
     const CImage* m_pLastImage = nullptr;
@@ -60,4 +91,11 @@ public:
     int m_nPreviewSettingsSet = 0;
     BOOL m_bPreviewEnabled = TRUE;
     int m_nProjectFrames = 0;
+    int m_nConstructionFrames = 0;
+    // What the windows would do on creation (attach their views), when set.
+    std::function<void(CFrelDoc*)> m_onCreateProjectFrame;
+    std::function<void(CFrelDoc*)> m_onCreateConstructionFrame;
+    // By ProjectView.
+    const CRuntimeClass* m_viewClasses[3] = {};
+    std::vector<CView*> m_rebuilt;
 };

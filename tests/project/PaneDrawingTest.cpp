@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "media/FrameBitmapCache.h"
 #include "platform/gdi/DC.h"
 #include "project/Groupper.h"
 #include "project/TestClipsSupport.h"
@@ -99,5 +100,66 @@ TEST_F(Strip, ASelectedClipGetsADottedFrameTwoPixelsIn)
     EXPECT_EQ(At(100, 2), kBlack);
     EXPECT_EQ(At(97, 2), kGrey);
     EXPECT_EQ(At(150, 30), kGrey);
+}
+
+// A clip with one thumbnail per cell, each a flat colour of its own made on demand.
+class CCellClip : public CTestVideoClip {
+public:
+    using CTestVideoClip::CTestVideoClip;
+    static COLORREF ColorOf(LONG key) { return RGB(40 * key, 200, 30); }
+    void DrawOnStrip(const StripDrawContext& ctx) override
+    {
+        ThumbnailPass pass;
+        for (int f = 0; f < GetLength(); ++f) {
+            const CRect cell(ctx.clip.left + ctx.cellWidth * f, ctx.clip.top, ctx.clip.left + ctx.cellWidth * (f + 1),
+                             ctx.clip.top + ctx.stripHeight);
+            DrawCellThumbnail(ctx, f, cell, kPlaceholder, pass, [this](CFrameBitmapCache& cache, LONG key, const CRect& c) {
+                made.push_back(key);
+                CBitmap bitmap;
+                bitmap.CreateCompatibleBitmap(nullptr, c.Width(), c.Height());
+                CDC dc;
+                dc.CreateCompatibleDC(nullptr);
+                dc.SelectObject(&bitmap);
+                dc.FillSolidRect(CRect(0, 0, c.Width(), c.Height()), ColorOf(key));
+                dc.SelectObject(nullptr);
+                cache.AddBitmap(key, c, &bitmap);
+            });
+        }
+    }
+    static constexpr COLORREF kPlaceholder = RGB(250, 49, 5);
+    std::vector<LONG> made;
+};
+
+TEST_F(Strip, MissingThumbnailsShowAFlatColourAndOneIsMadePerPass)
+{
+    CCellClip cells("/media/clip.avi", 15000);
+    cells.m_marks[1] = 3;
+    ctx.clip = CRect(0, 0, 240, 60);
+    std::vector<CRect> pending;
+    ctx.pPending = &pending;
+    auto pass = [&] {
+        pending.clear();
+        cells.DrawOnStrip(ctx);
+        std::vector<COLORREF> shown;
+        for (int f = 0; f < 3; ++f) shown.push_back(At(80 * f + 40, 30));
+        return shown;
+    };
+    const COLORREF ph = CCellClip::kPlaceholder;
+    const COLORREF c0 = CCellClip::ColorOf(0), c1 = CCellClip::ColorOf(1), c2 = CCellClip::ColorOf(2);
+    EXPECT_EQ(pass(), (std::vector<COLORREF>{ph, ph, ph}));
+    EXPECT_EQ(pending, (std::vector<CRect>{{0, 0, 80, 60}, {80, 0, 160, 60}, {160, 0, 240, 60}}));
+    EXPECT_EQ(cells.made, (std::vector<LONG>{0}));
+    EXPECT_EQ(pass(), (std::vector<COLORREF>{c0, ph, ph}));
+    EXPECT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pass(), (std::vector<COLORREF>{c0, c1, ph}));
+    EXPECT_EQ(pass(), (std::vector<COLORREF>{c0, c1, c2}));
+    EXPECT_TRUE(pending.empty());
+    EXPECT_EQ(cells.made, (std::vector<LONG>{0, 1, 2}));
+
+    // Cells of another height start the cache afresh.
+    ctx.stripHeight = 50;
+    EXPECT_EQ(pass(), (std::vector<COLORREF>{ph, ph, ph}));
+    EXPECT_EQ(cells.made.back(), 0);
+    EXPECT_EQ(cells.m_cache.GetSize(), CSize(80, 50));
 }
 }

@@ -105,3 +105,48 @@ TEST(PaneSet, CloneAllLeavesTheOriginalsToTheirDocument)
     EXPECT_TRUE(set.IsSingleUnit());
 }
 }
+
+namespace {
+TEST(PaneSet, ASingleUnitSharesOneOutermostGroupOrNone)
+{
+    auto a = MakeClip<CTestVideoClip>(0, 0, 0, 10);
+    auto b = MakeClip<CTestVideoClip>(20, 2, 0, 10);
+    auto c = MakeClip<CTestSoundClip>(0, 0, 0, 10);
+    auto d = MakeClip<CTestVideoClip>(40, 3, 0, 10);
+    struct Case {
+        const char* what;
+        std::vector<CPane*> video, sound;
+        bool single;
+    };
+    auto check = [](const Case& k) {
+        CPaneSet set;
+        for (CPane* p : k.video) set.AddVideoPane(p);
+        for (CPane* p : k.sound) set.AddSoundPane(p);
+        EXPECT_EQ(bool(set.IsSingleUnit()), k.single) << k.what;
+        set.Forget();
+    };
+    check({"empty", {}, {}, false});
+    check({"one loose clip", {a.get()}, {}, true});
+    check({"loose clips move as one", {a.get(), b.get()}, {c.get()}, true});
+
+    auto* inner = new CGroupper;
+    inner->Add(a.get());
+    inner->Add(b.get());
+    check({"one group", {a.get(), b.get()}, {}, true});
+    check({"a loose clip after a group", {a.get(), b.get()}, {c.get()}, false});
+    check({"a group after a loose clip", {d.get(), a.get()}, {}, false});
+
+    auto* link = new CGroupperAV;
+    link->Add(d.get());
+    link->Add(c.get());
+    check({"two groups", {a.get(), b.get(), d.get()}, {c.get()}, false});
+
+    auto* outer = new CGroupper;
+    outer->Add(a.get());
+    outer->Add(d.get());
+    check({"a group of groups", {a.get(), b.get(), d.get()}, {c.get()}, true});
+    outer->Dissolve();
+    inner->Dissolve();
+    link->Dissolve();
+}
+}

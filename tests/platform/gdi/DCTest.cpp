@@ -132,6 +132,44 @@ TEST_F(DCTest, NullPenMovesWithoutDrawing)
     EXPECT_EQ(dc.GetCurrentPosition(), CPoint(10, 0));
 }
 
+TEST_F(DCTest, DottedPenDrawsEveryOtherPixelFromTheFirstPoint)
+{
+    const LineCase cases[] = {
+        {{1, 1}, {6, 1}, {{1, 1}, {3, 1}, {5, 1}}},
+        {{6, 2}, {1, 2}, {{6, 2}, {4, 2}, {2, 2}}},
+        {{0, 0}, {4, 4}, {{0, 0}, {2, 2}}},
+        // Clipping keeps the rhythm of the whole line: (-3, 3) is an "on" step.
+        {{-3, 3}, {4, 3}, {{1, 3}, {3, 3}}},
+    };
+    for (const LineCase& c : cases) {
+        image.fill(Qt::white);
+        dc.SelectPen(CPen(PS_DOT, kRed));
+        dc.MoveTo(c.from);
+        dc.LineTo(c.to);
+        const std::set<std::pair<int, int>> want(c.pixels.begin(), c.pixels.end());
+        EXPECT_EQ(Marked(image), want) << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+    }
+
+    // A rectangle's outline runs clockwise from its top left corner without
+    // restarting at the corners: (2, 1)-(7, 5) has a 14-pixel border, 7 of them on.
+    image.fill(Qt::white);
+    dc.SelectPen(CPen(PS_DOT, kRed));
+    dc.SelectBrush(CBrush::Hollow());
+    dc.Rectangle(CRect(2, 1, 7, 5));
+    const std::set<std::pair<int, int>> frame = {{2, 1}, {4, 1}, {6, 1}, {6, 3}, {5, 4}, {3, 4}, {2, 3}};
+    EXPECT_EQ(Marked(image), frame);
+
+    // One row is a single dotted line; the brush still fills a dotted rectangle.
+    image.fill(Qt::white);
+    dc.Rectangle(CRect(1, 8, 6, 9));
+    EXPECT_EQ(Marked(image), (std::set<std::pair<int, int>>{{1, 8}, {3, 8}, {5, 8}}));
+    image.fill(Qt::white);
+    dc.SelectBrush(CBrush(RGB(0, 0, 255)));
+    dc.Rectangle(CRect(2, 1, 7, 5));
+    EXPECT_EQ(PixelOf(image, 3, 1), kWhite);
+    EXPECT_EQ(PixelOf(image, 3, 2), RGB(0, 0, 255));
+}
+
 TEST_F(DCTest, RectangleOutlineWithPenInsideWithBrush)
 {
     dc.SelectPen(CPen(PS_SOLID, RGB(0, 0, 255)));
