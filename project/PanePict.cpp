@@ -1,0 +1,116 @@
+#include "project/PanePict.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "media/Image.h"
+#include "media/MyException.h"
+#include "platform/framework/Archive.h"
+#include "platform/gdi/DC.h"
+#include "platform/win/SplitPath.h"
+#include "project/services/ProjectServices.h"
+#include "res/Strings.h"
+
+IMPLEMENT_SERIAL(CPanePict, CPaneVideo, VERSIONABLE_SCHEMA | 3)
+
+namespace {
+constexpr UINT kIdsPicture = 95;
+constexpr int kPictureInfoTemplate = 290;
+constexpr LONG kPictureNotRead = 3;
+
+// Clip-relative frame t as a whole frame; a time no frame has becomes -1.
+int WholeFrame(double t) { return t >= 0.0 && t < 2147483647.0 ? int(t) : -1; }
+}
+
+CPanePict::CPanePict(const CString& path, int rate, int displayMode) : CPaneVideo(path, rate, displayMode)
+{
+    Open(FALSE);
+    m_marks[0] = 0;
+    m_marks[1] = DWORD(GetDefaultPictureLength());
+    if (m_strAlias.empty()) m_strAlias = SplitPath(m_strPath).fname;
+}
+
+CPanePict::CPanePict(const CPanePict& other) : CPaneVideo(other) { Open(FALSE); }
+
+void CPanePict::ShowInfo(CFrelDoc* doc) { GetProjectServices().dialogs->RunClipInfo(kPictureInfoTemplate, this, doc); }
+
+CString CPanePict::GetTypeName() const { return LoadString(kIdsPicture); }
+
+void CPanePict::GetFrame(double t, CImage* out, BOOL effects)
+{
+    if (!out) return;
+    DetachPlanes(out);
+    const int f = WholeFrame(t);
+    if (!IsFrameValid(f)) {
+        out->Clear();
+        return;
+    }
+    // Every frame reads its file anew, and asks nothing while rendering.
+    if (!ReadPictureInto(m_strPath, out)) throw new CMyException(kPictureNotRead);
+    if (effects) ApplyEffects(f, out);
+}
+
+void CPanePict::MakeCellBitmap(CDC* dc, CSize size, CBitmap* bitmap)
+{
+    if (!bitmap) return;
+    bitmap->DeleteObject();
+    if (size.cx <= 0 || size.cy <= 0) return;
+    CImage image(size);
+    if (!ReadPictureInto(m_strPath, &image)) return;
+    if (!bitmap->CreateCompatibleBitmap(dc, size.cx, size.cy)) return;
+    CDC memory;
+    memory.CreateCompatibleDC(dc);
+    memory.SelectObject(bitmap);
+    memory.SetDIBitsToDevice(CPoint(0, 0), image.GetInfo()->bmiHeader, image.GetBits());
+    memory.SelectObject(nullptr);
+}
+
+void CPanePict::DrawOnStrip(const StripDrawContext& ctx)
+{
+    if (ctx.pDC && ctx.framesPerCell > 0 && ctx.cellWidth > 0) {
+        CDC& dc = *ctx.pDC;
+        const CSize cellSize(ctx.cellWidth, ctx.stripHeight);
+        auto copyCell = [&](int left) {
+            if (m_bmpCell.IsNull() || m_bmpCell.GetSize() != cellSize) MakeCellBitmap(&dc, cellSize, &m_bmpCell);
+            if (m_bmpCell.IsNull()) return;
+            CDC memory;
+            memory.CreateCompatibleDC(&dc);
+            memory.SelectObject(&m_bmpCell);
+            dc.BitBlt(CRect(CPoint(left, ctx.clip.top), cellSize), &memory, CPoint(0, 0));
+            memory.SelectObject(nullptr);
+        };
+        CRect area;
+        area.IntersectRect(ctx.clip, CRect(0, 0, 16000, 16000));
+        const int saved = dc.SaveDC();
+        if (m_nDisplayMode == 0) {
+            dc.IntersectClipRect(area);
+            const int fpc = ctx.framesPerCell, cw = ctx.cellWidth;
+            const int64_t k = (int64_t(ctx.update.left) - cw - ctx.clip.left) * fpc / cw;
+            const int64_t f0 = (std::max<int64_t>(k, 0) / fpc) * fpc;
+            const int length = GetLength();
+            for (int64_t f = f0; f < length; f += fpc) {
+                const int64_t left = int64_t(ctx.clip.left) + int64_t(cw) * f / fpc;
+                if (left > ctx.update.right) break;
+                CRect cell(int(left), ctx.clip.top, int(left) + cw, ctx.clip.top + ctx.stripHeight);
+                CRect seen;
+                if (cell.IntersectRect(cell, area) && seen.IntersectRect(cell, ctx.update)) copyCell(int(left));
+            }
+        } else {
+            DrawBody(ctx, kPictureStripColor);
+            if (m_nDisplayMode == 2) {
+                dc.IntersectClipRect(area);
+                copyCell(ctx.clip.left);
+                copyCell(ctx.clip.right - ctx.cellWidth);
+            }
+        }
+        dc.RestoreDC(saved);
+        dc.RemoveClip();
+    }
+    CPaneVideo::DrawOnStrip(ctx);
+}
+
+void CPanePict::Serialize(CArchive& ar)
+{
+    CPaneVideo::Serialize(ar);
+    if (!ar.IsStoring()) Open(TRUE);
+}

@@ -1,0 +1,73 @@
+// Reading the picture files of picture and picture-sequence clips.
+#include <algorithm>
+
+#include "lib/Orvex97/Orvex97.h"
+#include "media/FileProgress.h"
+#include "media/FileRoutines.h"
+#include "media/Image.h"
+#include "media/ReadDIB.h"
+#include "platform/framework/FileException.h"
+#include "project/FrelDoc.h"
+#include "project/PanePict.h"
+#include "project/services/ProjectServices.h"
+#include "res/Strings.h"
+
+namespace {
+constexpr UINT kIdsCannotFindClipFile = 33;
+int g_nDefaultPictureLength = 30;
+
+CString MissingFileMessage(const CString& path)
+{
+    CString text = LoadString(kIdsCannotFindClipFile);
+    const size_t at = text.find("%s");
+    if (at != CString::npos) text.replace(at, 2, path);
+    return text;
+}
+}
+
+void SetDefaultPictureLength(int frames) { g_nDefaultPictureLength = std::max(frames, 1); }
+
+int GetDefaultPictureLength() { return g_nDefaultPictureLength; }
+
+PictureBlock ReadPictureBlock(const CString& path, BOOL progress)
+{
+    CReadDIB reader;
+    std::unique_ptr<CFileProgress> bar;
+    if (progress) bar = std::make_unique<CFileProgress>(path, TRUE);
+    const int ok = Orv_ReadFile(&reader, nullptr, path.c_str(), ORV_TYPE_RGB24, bar.get(), nullptr, 1);
+    PictureBlock block(reader.TakeBitmap());
+    if (!ok || !block) return nullptr;
+    const BITMAPINFOHEADER& h = *block;
+    // The reader hands 24-bit bottom-up rows right after the header; nothing else is a picture here.
+    if (h.biSize != sizeof(BITMAPINFOHEADER) || h.biBitCount != 24 || h.biWidth <= 0 || h.biHeight <= 0)
+        return nullptr;
+    return block;
+}
+
+BOOL ReadPictureInto(const CString& path, CImage* out)
+{
+    if (!out) return FALSE;
+    const PictureBlock block = ReadPictureBlock(path);
+    if (!block) return FALSE;
+    out->DrawFrom(block.get(), reinterpret_cast<const BYTE*>(block.get() + 1), TRUE);
+    return TRUE;
+}
+
+BOOL OpenPictureFile(CPane& clip, BOOL interactive)
+{
+    for (;;) {
+        if (!IsFullPath(clip.m_strPath)) clip.m_strPath = g_strLoadFolder + clip.m_strPath;
+        // Opening only proves that the file reads; the pixels are not kept.
+        if (ReadPictureBlock(clip.m_strPath, interactive)) return TRUE;
+        if (!interactive) AfxThrowFileException(CFileException::fileNotFound, -1, clip.m_strPath);
+        const int answer = GetProjectServices().dialogs->RunMissingFile(MissingFileMessage(clip.m_strPath));
+        if (answer == kMissingSkip) {
+            clip.m_bMissing = TRUE;
+            return FALSE;
+        }
+        if (answer != kMissingFind) AfxThrowFileException(CFileException::fileNotFound, -1, clip.m_strPath);
+        CString name = clip.m_strPath;
+        if (!Orv_SelectFileToRead(nullptr, name)) AfxThrowFileException(CFileException::fileNotFound, -1, clip.m_strPath);
+        clip.m_strPath = name;
+    }
+}

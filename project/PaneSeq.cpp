@@ -1,0 +1,250 @@
+#include "project/PaneSeq.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "media/FileRoutines.h"
+#include "media/Image.h"
+#include "media/MyException.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/ArchiveException.h"
+#include "platform/gdi/DC.h"
+#include "platform/win/SplitPath.h"
+#include "project/FrelDoc.h"
+#include "project/services/ProjectServices.h"
+#include "res/Strings.h"
+
+IMPLEMENT_SERIAL(CPaneSeq, CPaneVideo, VERSIONABLE_SCHEMA | 3)
+
+namespace {
+constexpr UINT kIdsSequence = 96;
+constexpr int kSequenceInfoTemplate = 292;
+constexpr LONG kPictureNotRead = 3;
+constexpr COLORREF kUncachedCell = RGB(250, 49, 5);
+
+// Truncation into the int range; what is not a number counts 0.
+int TruncToInt(double v)
+{
+    if (!(v == v)) return 0;
+    if (v <= double(INT_MIN)) return INT_MIN;
+    if (v >= double(INT_MAX)) return INT_MAX;
+    return int(v);
+}
+
+DWORD TruncToMark(double v)
+{
+    if (!(v > 0.0)) return 0;
+    if (v >= 4294967295.0) return 0xFFFFFFFEu;  // never the unset mark
+    return DWORD(v);
+}
+
+bool FileExists(const CString& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+}
+
+CPaneSeq::CPaneSeq(const CString& path, int rate, int displayMode) : CPaneVideo(path, rate, displayMode)
+{
+    Open(FALSE);
+    m_marks[0] = 0;
+    m_marks[1] = DWORD(m_nPictureCount);
+    m_dStep = m_dBaseStep = 10000.0;
+    if (m_strAlias.empty()) m_strAlias = SplitPath(m_strPath).fname;
+}
+
+CPaneSeq::CPaneSeq(const CPaneSeq& other) : CPaneVideo(other), m_nPictureCount(other.m_nPictureCount)
+{
+    Open(FALSE);
+}
+
+BOOL CPaneSeq::Open(BOOL interactive)
+{
+    if (!OpenPictureFile(*this, interactive)) return FALSE;
+    CountPictures();
+    return TRUE;
+}
+
+void CPaneSeq::CountPictures()
+{
+    int count = 0;
+    CString name = m_strPath;
+    while (count < INT_MAX && FileExists(name)) {
+        ++count;
+        name = NextSequenceFileName(m_strPath, count);
+    }
+    m_nPictureCount = count;
+}
+
+void CPaneSeq::ShowInfo(CFrelDoc* doc) { GetProjectServices().dialogs->RunClipInfo(kSequenceInfoTemplate, this, doc); }
+
+CString CPaneSeq::GetTypeName() const { return LoadString(kIdsSequence); }
+
+double CPaneSeq::GetSourceLength() const
+{
+    // A step that is no speed gives no source to run through.
+    return m_dStep > 0.0 ? double(m_nPictureCount) * 10000.0 / m_dStep : 0.0;
+}
+
+int CPaneSeq::PictureAt(double t) const
+{
+    const double s = m_bUseStopFrame ? double(m_nStopFrame) : ((double(GetInPoint()) + t) * m_dStep + 5000.0) * 0.0001;
+    // Beyond the pictures present the last one stays.
+    const double last = m_nPictureCount > 0 ? double(m_nPictureCount) - 1.0 : 0.0;
+    return TruncToInt(std::clamp(std::trunc(s), 0.0, last));
+}
+
+BOOL CPaneSeq::IsValidLength(int length) const
+{
+    if (length <= 0) return FALSE;
+    return m_bUseStopFrame || GetSourceLength() >= double(GetInPoint()) + length;
+}
+
+void CPaneSeq::SetLength(int length)
+{
+    if (length < 1) return;
+    if (IsValidLength(length)) {
+        m_marks[1] = m_marks[0] + DWORD(length);
+        return;
+    }
+    // The end of the source, when any of it lies after the in-point.
+    const int end = TruncToInt(GetSourceLength());
+    if (end > GetInPoint()) m_marks[1] = DWORD(end);
+}
+
+int CPaneSeq::ClampRightEdge(int x) const
+{
+    const int xr = std::max(x, m_nStart);
+    if (m_bUseStopFrame) return xr;
+    const double limit = double(m_nStart) + GetSourceLength() - GetInPoint();
+    return double(xr) < limit ? xr : TruncToInt(limit);
+}
+
+int CPaneSeq::ClampLeftEdge(int x) const
+{
+    const int xl = CPane::ClampLeftEdge(x);
+    if (m_bUseStopFrame) return xl;
+    const int64_t first = int64_t(m_nStart) - GetInPoint();
+    return int(std::max<int64_t>(xl, std::max<int64_t>(first, INT_MIN)));
+}
+
+void CPaneSeq::GetFrame(double t, CImage* out, BOOL effects)
+{
+    if (!out) return;
+    DetachPlanes(out);
+    const int f = t >= 0.0 && t < 2147483647.0 ? int(t) : -1;
+    if (!IsFrameValid(f)) {
+        out->Clear();
+        return;
+    }
+    const CString name = NextSequenceFileName(m_strPath, PictureAt(t));
+    if (!ReadPictureInto(name, out)) throw new CMyException(kPictureNotRead);
+    if (effects) ApplyEffects(f, out);
+}
+
+BOOL CPaneSeq::Trim(CFrelDoc* doc)
+{
+    if (m_bUseStopFrame) return FALSE;
+    ClipSpeedRequest request;
+    request.speed = TruncToInt(m_dStep * 0.01);
+    request.units = doc ? doc->GetTimeUnits() : 0;
+    request.frameRate = m_nRate;
+    request.duration = GetLength();
+    if (!GetProjectServices().dialogs->RunClipSpeed(request)) return FALSE;
+    if (request.speed <= 0) return FALSE;
+    const double step = request.speed * 100.0;
+    if (step == m_dStep) return FALSE;
+    // Each mark keeps its source picture.
+    for (DWORD& mark : m_marks)
+        if (mark != kUnsetMark) mark = TruncToMark((double(mark) * m_dStep + 0.5) / step);
+    m_dStep = step;
+    m_cache.Clear();
+    return TRUE;
+}
+
+BOOL CPaneSeq::Tune(CFrelDoc* doc)
+{
+    TuneSequenceRequest request;
+    request.units = doc ? doc->GetTimeUnits() : 0;
+    std::copy(m_marks.begin(), m_marks.end(), request.marks.begin());
+    request.path = m_strPath;
+    request.useStopFrame = m_bUseStopFrame;
+    request.stopFrame = DWORD(m_nStopFrame);
+    request.frameRate = m_nRate;
+    request.speedFactor = TruncToInt(m_dStep);
+    request.pictureCount = m_nPictureCount;
+    if (!GetProjectServices().dialogs->RunTuneSequence(request)) return FALSE;
+    std::copy(request.marks.begin(), request.marks.end(), m_marks.begin());
+    m_bUseStopFrame = request.useStopFrame ? TRUE : FALSE;
+    m_nStopFrame = int(request.stopFrame);
+    if (!m_bUseStopFrame) {
+        int length = GetLength();
+        if (!IsValidLength(length)) length = TruncToInt(GetSourceLength()) - GetInPoint();
+        SetLength(length);
+    }
+    return TRUE;
+}
+
+void CPaneSeq::DrawThumbnailCell(const StripDrawContext& ctx, int s, const CRect& cell, ThumbnailPass& pass)
+{
+    DrawCellThumbnail(ctx, LONG(s), cell, kUncachedCell, pass, [&](CFrameBitmapCache& cache, LONG key, const CRect& r) {
+        const PictureBlock block = ReadPictureBlock(NextSequenceFileName(m_strPath, int(key)));
+        if (block) cache.AddDib(key, r, reinterpret_cast<const BITMAPINFO*>(block.get()), block.get() + 1);
+    });
+}
+
+void CPaneSeq::DrawOnStrip(const StripDrawContext& ctx)
+{
+    if (ctx.pDC && ctx.framesPerCell > 0 && ctx.cellWidth > 0) {
+        CDC& dc = *ctx.pDC;
+        const int fpc = ctx.framesPerCell, cw = ctx.cellWidth;
+        CRect area;
+        area.IntersectRect(ctx.clip, CRect(0, 0, 16000, 16000));
+        ThumbnailPass pass;
+        const int saved = dc.SaveDC();
+        if (m_nDisplayMode == 0) {
+            dc.IntersectClipRect(area);
+            const int64_t k = (int64_t(ctx.update.left) - cw - ctx.clip.left) * fpc / cw;
+            const int64_t f0 = (std::max<int64_t>(k, 0) / fpc) * fpc;
+            const int length = GetLength();
+            for (int64_t f = f0; f < length; f += fpc) {
+                const int64_t left = int64_t(ctx.clip.left) + int64_t(cw) * f / fpc;
+                if (left > ctx.update.right) break;
+                const CRect cell(int(left), ctx.clip.top, int(left) + cw, ctx.clip.top + ctx.stripHeight);
+                CRect seen, shown;
+                if (!shown.IntersectRect(cell, area) || !seen.IntersectRect(shown, ctx.update)) continue;
+                DrawThumbnailCell(ctx, PictureAt(double(f)), cell, pass);
+            }
+        } else {
+            DrawBody(ctx, kPictureStripColor);
+            if (m_nDisplayMode == 2) {
+                dc.IntersectClipRect(area);
+                const CSize size(cw, ctx.stripHeight);
+                DrawThumbnailCell(ctx, PictureAt(0.0), CRect(CPoint(ctx.clip.left, ctx.clip.top), size), pass);
+                DrawThumbnailCell(ctx, PictureAt(double(GetLength()) - 1.0),
+                                  CRect(CPoint(ctx.clip.right - cw, ctx.clip.top), size), pass);
+            }
+        }
+        dc.RestoreDC(saved);
+        dc.RemoveClip();
+    }
+    CPaneVideo::DrawOnStrip(ctx);
+}
+
+void CPaneSeq::Serialize(CArchive& ar)
+{
+    CPaneVideo::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << DWORD(m_nPictureCount);
+        return;
+    }
+    DWORD count;
+    ar >> count;
+    // The count on disk replaces the stored one.
+    m_nPictureCount = int(std::min<DWORD>(count, DWORD(INT_MAX)));
+    Open(TRUE);
+}
