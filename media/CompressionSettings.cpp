@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
+#include "platform/win/CodecInfo.h"
 #include "res/Strings.h"
 
 namespace {
@@ -109,14 +105,9 @@ void CompressionSettings::Copy(const CompressionSettings& other)
 
 void CompressionSettings::FillNameFromCodec()
 {
-    // Code 0 names no codec.
-    if (name[0] != 0 || fccHandler == 0) return;
-    const AVCodecTag* const tags[] = {avformat_get_riff_video_tags(), nullptr};
-    const AVCodecID id = av_codec_get_id(tags, fccHandler);
-    if (id == AV_CODEC_ID_NONE) return;
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
-    if (!descriptor || !descriptor->name) return;
-    SetName(descriptor->name);
+    if (name[0] != 0) return;
+    ICINFO info;
+    if (ICInfo(fccType, fccHandler, &info) && !info.szName.empty()) SetName(info.szName);
 }
 
 CString CompressionSettings::GetName() const { return CString(name, NameLength(name)); }

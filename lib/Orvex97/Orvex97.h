@@ -70,9 +70,10 @@ public:
 };
 
 // Reads the first picture of `path` into `reader` as `type` (only 16 is offered).
-// The format is taken from the file's content, not its name. `parent` and `flag`
-// are accepted and not used. When `errorText` is given it receives null on success
-// or, on failure, a text allocated with malloc that the caller frees with std::free.
+// Only the regular file of exactly that name is read, and its format is taken from
+// its content, not its name. `parent` and `flag` are accepted and not used. When
+// `errorText` is given it receives null on success or, on failure, a text allocated
+// with malloc that the caller frees with std::free.
 int Orv_ReadFile(CAbstractReadWA* reader, void* parent, const char* path, int type,
                  CProgress* progress, char** errorText, int flag);
 

@@ -1,6 +1,12 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -11,6 +17,26 @@ namespace {
 constexpr int kAllocationLimitMB = int(ORV_MAX_PIXELS * 4 / (1024 * 1024));
 
 int DotsPerInch(int dotsPerMetre) { return int((int64_t(dotsPerMetre) * 254 + 5000) / 10000); }
+
+// Opens the regular file of exactly this name; an error text when it cannot. Given
+// the name itself, Qt would try other suffixes when the file is missing ("a" read as
+// "a.png") and take a leading ':' for one of its resources.
+CString OpenExactly(const char* path, QFile& file)
+{
+    // Non-blocking, so that a named pipe cannot hang the open.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return CString("The file could not be opened: ") + std::strerror(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "Not a file";
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return "The file could not be opened";
+    }
+    return CString();
+}
 }
 
 int Orv_ReadFile(CAbstractReadWA* reader, void*, const char* path, int type, CProgress* progress,
@@ -22,7 +48,9 @@ int Orv_ReadFile(CAbstractReadWA* reader, void*, const char* path, int type, CPr
     if (type != ORV_TYPE_RGB24) return Fail(errorText, "Only 24-bit pictures can be read");
 
     QImageReader::setAllocationLimit(kAllocationLimitMB);
-    QImageReader file(QString::fromUtf8(path));
+    QFile device;
+    if (const CString error = OpenExactly(path, device); !error.empty()) return Fail(errorText, error);
+    QImageReader file(&device);
     // A file that is not what its name says is read for what it is, or not at all.
     file.setDecideFormatFromContent(true);
     if (!file.canRead()) return Fail(errorText, "Not a readable picture: " + file.errorString().toStdString());

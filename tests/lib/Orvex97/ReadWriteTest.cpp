@@ -155,9 +155,14 @@ TEST(ReadFile, BadFilesFailWithAnErrorText)
         EXPECT_GT(std::strlen(error), 0u) << c.name;
         std::free(error);
     }
-    RecordingReader reader;
-    EXPECT_EQ(Read(folder.Path("missing.png"), reader), 0);
-    EXPECT_EQ(reader.rowsReceived, 0);
+    // Only the file named is read: not a picture beside a missing name, nor a folder.
+    WriteAll(folder.Path("beside.png"), png);
+    std::filesystem::create_directory(folder.Path("folder.png"));
+    for (const char* name : {"missing.png", "beside", "folder.png"}) {
+        RecordingReader reader;
+        EXPECT_EQ(Read(folder.Path(name), reader), 0) << name;
+        EXPECT_EQ(reader.rowsReceived, 0) << name;
+    }
 }
 
 TEST(ReadFile, SidesAboveTheLimitFail)
