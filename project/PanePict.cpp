@@ -17,10 +17,9 @@ namespace {
 constexpr UINT kIdsPicture = 95;
 constexpr int kPictureInfoTemplate = 290;
 constexpr LONG kPictureNotRead = 3;
-
-// Clip-relative frame t as a whole frame; a time no frame has becomes -1.
-int WholeFrame(double t) { return t >= 0.0 && t < 2147483647.0 ? int(t) : -1; }
 }
+
+int PictureClipFrame(double t) { return t > -1.0 && t < 2147483648.0 ? int(t) : -1; }
 
 CPanePict::CPanePict(const CString& path, int rate, int displayMode) : CPaneVideo(path, rate, displayMode)
 {
@@ -40,7 +39,7 @@ void CPanePict::GetFrame(double t, CImage* out, BOOL effects)
 {
     if (!out) return;
     DetachPlanes(out);
-    const int f = WholeFrame(t);
+    const int f = PictureClipFrame(t);
     if (!IsFrameValid(f)) {
         out->Clear();
         return;
@@ -70,8 +69,13 @@ void CPanePict::DrawOnStrip(const StripDrawContext& ctx)
     if (ctx.pDC && ctx.framesPerCell > 0 && ctx.cellWidth > 0) {
         CDC& dc = *ctx.pDC;
         const CSize cellSize(ctx.cellWidth, ctx.stripHeight);
+        // A picture that does not read is tried once a pass, not once a cell.
+        bool tried = false;
         auto copyCell = [&](int left) {
-            if (m_bmpCell.IsNull() || m_bmpCell.GetSize() != cellSize) MakeCellBitmap(&dc, cellSize, &m_bmpCell);
+            if (!tried && (m_bmpCell.IsNull() || m_bmpCell.GetSize() != cellSize)) {
+                tried = true;
+                MakeCellBitmap(&dc, cellSize, &m_bmpCell);
+            }
             if (m_bmpCell.IsNull()) return;
             CDC memory;
             memory.CreateCompatibleDC(&dc);

@@ -23,6 +23,9 @@ BOOL ReadPictureInto(const CString& path, CImage* out);
 // FALSE when the user chose Skip (the clip is marked missing). Throws the framework's
 // file exception when not interactive, on Cancel and on a cancelled Find.
 BOOL OpenPictureFile(CPane& clip, BOOL interactive);
+// The frame of clip-relative time `t`, truncated toward zero (a half frame before
+// the start is frame 0); -1 for a time that no frame of a clip has.
+int PictureClipFrame(double t);
 
 // Length in frames of a new picture clip (the insert preference); 30 until the
 // application sets it. Values below 1 are taken as 1.

@@ -136,7 +136,7 @@ void CPaneSeq::GetFrame(double t, CImage* out, BOOL effects)
 {
     if (!out) return;
     DetachPlanes(out);
-    const int f = t >= 0.0 && t < 2147483647.0 ? int(t) : -1;
+    const int f = PictureClipFrame(t);
     if (!IsFrameValid(f)) {
         out->Clear();
         return;
@@ -155,6 +155,7 @@ BOOL CPaneSeq::Trim(CFrelDoc* doc)
     request.frameRate = m_nRate;
     request.duration = GetLength();
     if (!GetProjectServices().dialogs->RunClipSpeed(request)) return FALSE;
+    // A speed of 0 % or less gives no step to run through the pictures: nothing changes.
     if (request.speed <= 0) return FALSE;
     const double step = request.speed * 100.0;
     if (step == m_dStep) return FALSE;

@@ -76,6 +76,8 @@ void CPaneVideo::EndPlayback()
 
 BOOL CPaneVideo::IsOnVideoStripAt(const int frame) const
 {
+    // A clip taken off the timeline keeps its old place; it lies on no strip.
+    if (!m_bVisible) return FALSE;
     if (m_nStrip != 0 && m_nStrip != 2) return FALSE;
     return m_nStart <= frame && int64_t(frame) < int64_t(m_nStart) + GetLength();
 }

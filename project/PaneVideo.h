@@ -54,7 +54,7 @@ public:
     BOOL EditPath(CFrelDoc* doc);
     BOOL EditTransparency(CFrelDoc* doc);
 
-    // On strip Va or Vb and covering timeline `frame`.
+    // On the timeline, on strip Va or Vb and covering timeline `frame`.
     BOOL IsOnVideoStripAt(const int frame) const;
     // Every filter's result depends on its own frame alone.
     BOOL AllFiltersOk() const;

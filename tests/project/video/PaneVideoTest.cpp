@@ -339,6 +339,7 @@ TEST(BaseClips, AreTheFirstTwoVideoStripClipsCoveringTheFrameInListOrder)
         doc.AddVideoClip(clip);
         return clip;
     };
+    add(0, 0, 40)->SetVisible(FALSE);  // only in the bin: its old place counts for nothing
     CPaneVideo* c = add(10, 0, 10);
     add(0, 3, 40);  // superimposed
     CPaneVideo* a = add(0, 0, 10);

@@ -133,12 +133,15 @@ TEST_F(Pictures, APictureFillsTheFrameAtEveryFrameOfTheClip)
     const CString path = folder.Write("p.png", 4, 2, RGB(200, 0, 0), RGB(0, 0, 200));
     CPanePict pict(path, 25000, 0);
     pict.SetVisible(TRUE);
-    CImage out(CSize(40, 20));
-    pict.GetFrame(29.0, &out, FALSE);
-    EXPECT_EQ(PixelAt(out, 2, 10), RGB(200, 0, 0));
-    EXPECT_EQ(PixelAt(out, 37, 10), RGB(0, 0, 200));
-    pict.GetFrame(30.0, &out, FALSE);
-    EXPECT_EQ(PixelAt(out, 2, 10), RGB(0, 0, 0));
+    // The time is truncated toward zero: half a frame before the start is frame 0.
+    for (double t : {-0.5, 0.0, 29.0, 29.9, -1.0, 30.0}) {
+        const bool inside = t > -1.0 && t < 30.0;
+        CImage out(CSize(40, 20));
+        Fill(out, RGB(9, 9, 9));
+        pict.GetFrame(t, &out, FALSE);
+        EXPECT_EQ(PixelAt(out, 2, 10), inside ? RGB(200, 0, 0) : RGB(0, 0, 0)) << t;
+        EXPECT_EQ(PixelAt(out, 37, 10), inside ? RGB(0, 0, 200) : RGB(0, 0, 0)) << t;
+    }
 }
 
 TEST_F(Pictures, ASequenceShowsThePictureOfItsStep)
@@ -165,6 +168,8 @@ TEST_F(Pictures, ASequenceShowsThePictureOfItsStep)
         for (size_t t = 0; t < c.pictures.size(); ++t)
             EXPECT_EQ(FrameColor(*seq, double(t)), PictureColor(c.pictures[t])) << c.step << " t " << t;
     }
+    // Half a frame before the start counts as frame 0: ((4 - 0.5) * 10000 + 5000) / 10000 = 4.
+    EXPECT_EQ(FrameColor(*seq, -0.5), PictureColor(4));
 }
 
 TEST_F(Pictures, TheSequenceLengthIsHeldByItsPictures)
