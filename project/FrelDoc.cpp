@@ -182,6 +182,8 @@ void CFrelDoc::ReleaseFiles()
 void CFrelDoc::RemoveAllClips()
 {
     m_selection.RemoveAll();
+    // The anchor is one of the clips about to go.
+    m_selection.SetAnchor(nullptr);
     while (!m_video.empty()) {
         CPane* pane = m_video.front();
         m_video.erase(m_video.begin());

@@ -63,7 +63,10 @@ void CFrelDoc::CollectSelection(BOOL clone, CPaneSet* set)
 {
     if (!set) return;
     CPane* anchor = m_selection.GetAnchor();
-    set->RemoveAll();
+    // The document's own set is emptied whichever set is filled (its clones go),
+    // and so is the set being filled, so that it never holds a clip twice.
+    m_selection.RemoveAll();
+    if (set != &m_selection) set->RemoveAll();
     for (int side = 0; side < 2; ++side) {
         const BOOL video = side == 0;
         for (CPane* pane : video ? m_video : m_sound) {

@@ -106,6 +106,7 @@ void CPane::ChangeRate(int rate)
         if (rate > 0 && m_nRate <= 0) m_nRate = rate;
         return;
     }
+    // A clip never placed keeps "no frame" rather than a scaled, meaningless start.
     if (m_nStart != kNoFrame) m_nStart = int(int64_t(m_nStart) * rate / m_nRate);
     for (DWORD& mark : m_marks)
         if (mark != kUnsetMark) mark = DWORD(uint64_t(mark) * uint64_t(rate) / uint64_t(m_nRate));

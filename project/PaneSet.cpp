@@ -26,6 +26,9 @@ void CPaneSet::RemoveAll()
             if (pane->IsClone()) owned.push_back(pane);
     m_video.clear();
     m_sound.clear();
+    // The anchor stays, unless it was one of the clones deleted here: a held
+    // pointer to a deleted clip would be read by the next drop.
+    if (std::find(owned.begin(), owned.end(), m_pAnchor) != owned.end()) m_pAnchor = nullptr;
     for (CPane* pane : owned) delete pane;
 }
 

@@ -17,7 +17,8 @@ public:
     CPaneSet& operator=(const CPaneSet&) = delete;
     virtual ~CPaneSet();
 
-    // Deletes the clips it owns (clone flag set), then empties both sides.
+    // Deletes the clips it owns (clone flag set), then empties both sides; the
+    // anchor stays unless it was one of the deleted clones.
     void RemoveAll();
     void AddVideoPane(CPane* pane) { m_video.push_back(pane); }
     void AddSoundPane(CPane* pane) { m_sound.push_back(pane); }

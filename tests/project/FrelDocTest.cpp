@@ -168,6 +168,17 @@ TEST_F(Doc, SelectionThroughGroupsAndTheAnchor)
     doc.ClearSelectionSet();
     EXPECT_EQ(a->GetTopGroup(), group);
 
+    // Collecting into another set empties the document's own set too.
+    doc.UpdateSelectionSet(TRUE);
+    CPaneSet other;
+    doc.CollectSelection(FALSE, &other);
+    EXPECT_EQ(set.GetCount(TRUE) + set.GetCount(FALSE), 0);
+    EXPECT_EQ(other.GetPane(0, TRUE), a);
+    EXPECT_EQ(other.GetPane(0, FALSE), s);
+    doc.CollectSelection(FALSE, &other);
+    EXPECT_EQ(other.GetCount(TRUE) + other.GetCount(FALSE), 2);
+    other.Forget();
+
     doc.DeselectAll();
     EXPECT_EQ(doc.GetSelectedCount(), 0);
     doc.SelectClip(t, TRUE);
@@ -175,6 +186,9 @@ TEST_F(Doc, SelectionThroughGroupsAndTheAnchor)
     doc.SelectClip(t, FALSE);
     doc.SelectClip(b, TRUE);
     EXPECT_TRUE(doc.IsSingleVideoSelected());
+    // Emptying the document lets go of the anchor with its clips.
+    doc.RemoveAllClips();
+    EXPECT_EQ(doc.GetSelectionSet().GetAnchor(), nullptr);
 }
 
 TEST_F(Doc, CommitSendsHintZeroAndRecordsAnUndoStep)

@@ -150,3 +150,24 @@ TEST(PaneSet, ASingleUnitSharesOneOutermostGroupOrNone)
     link->Dissolve();
 }
 }
+
+namespace {
+TEST(PaneSet, RemoveAllKeepsTheAnchorUnlessItWasADeletedClone)
+{
+    auto own = MakeClip<CTestVideoClip>(0, 0, 0, 10);
+    struct Case {
+        bool cloneAnchor;
+        bool anchorKept;
+    } const cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        CPaneSet set;
+        set.AddVideoPane(own.get());
+        CPane* clone = own->Clone();
+        set.AddVideoPane(clone);
+        set.SetAnchor(c.cloneAnchor ? clone : own.get());
+        set.RemoveAll();
+        EXPECT_EQ(set.GetCount(TRUE), 0);
+        EXPECT_EQ(set.GetAnchor(), c.anchorKept ? own.get() : nullptr) << c.cloneAnchor;
+    }
+}
+}
