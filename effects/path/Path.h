@@ -46,6 +46,7 @@ public:
     // grey along the edges of a picture turned by other than a multiple of 90.
     void DrawWarpMask(const CPathParameters& node);
     // Warps the picture in place through the mask; `smooth` selects bilinear sampling.
+    // Planes narrower than the picture throw CMyException code 2.
     void Warp(const CPathParameters& node, CImage* image, BOOL smooth);
     void Apply(int t, const CRect* frame, CImage* image, BOOL smooth);
 

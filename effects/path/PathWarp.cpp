@@ -6,6 +6,7 @@
 
 #include "effects/path/Path.h"
 #include "media/Image.h"
+#include "media/MyException.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
     if (!image || !image->m_pBits || !image->m_pInfo) return;
     const int w = image->GetWidth(), h = image->GetHeight();
     if (w <= 0 || h <= 0) return;
+    // Planes narrower than the picture would be read and written past their rows.
+    if ((image->m_pMask || image->m_pScale) && image->m_nPlaneStride < w) throw new CMyException(2);
     const size_t stride = size_t(image->GetStride());
     const PlaneSize planeSize{size_t(image->m_nPlaneStride), w, h};
     const size_t planeBytes = planeSize.stride * size_t(h);

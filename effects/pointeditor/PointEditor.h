@@ -3,8 +3,14 @@
 // nodes, distortion corners and anchor): kept in units 0..10000 per axis and
 // mapped onto a rectangle of the owner window, which forwards its mouse events.
 #include "effects/pointeditor/PointEditorOwner.h"
+#include "platform/win/WinTypes.h"
 #include "platform/framework/Object.h"
 #include "media/PointList.h"
+
+class CDC;
+
+// The colour of a selected handle in an editor that is not the active one.
+constexpr COLORREF kInactiveSelectionColor = RGB(128, 128, 128);
 
 class CPointEditor : public CObject {
 public:
@@ -50,6 +56,12 @@ public:
     void DragTo(CPoint p);
     void EndDrag();
     void Enable(BOOL enable);
+
+    // Nothing when disabled. Otherwise the line through the points (closed when
+    // m_bClosed, none with m_bNoLines), inverting what lies beneath so that drawing
+    // it twice removes it, then a white handle framed in black on every point; the
+    // selected one green when `active`, grey otherwise.
+    void Draw(CDC* dc, BOOL active) const;
 
     BOOL m_bFixedX = FALSE;   // dragging changes only y
     BOOL m_bNoLines = FALSE;  // no connecting line

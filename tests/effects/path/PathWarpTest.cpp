@@ -427,4 +427,17 @@ TEST(PathWarp, DamagedNodesStayWithinTheMask)
         e->Delete();
     }
     EXPECT_TRUE(refused);
+
+    // Planes whose rows are narrower than the picture are refused, not overrun.
+    Draw(path, Centred(0, 100), 64, 48);
+    Picture pic(64, 48, true);
+    pic.image.m_nPlaneStride = 16;
+    refused = false;
+    try {
+        path.Warp(Centred(0, 100), &pic.image, FALSE);
+    } catch (CException* e) {
+        refused = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(refused);
 }

@@ -1,7 +1,10 @@
 #include "effects/pointeditor/PointEditor.h"
+#include "platform/gdi/DC.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <climits>
 #include <stdexcept>
 #include <vector>
 
@@ -294,6 +297,83 @@ TEST(PointEditor, SelectionAndRemoveAll)
     t.editor.DragTo({0, 0});  // nothing left to drag
     EXPECT_EQ(t.editor.DeleteSelected(), -1);
     EXPECT_THROW(t.editor.GetPoint(0), std::out_of_range);
+}
+
+// A 100 x 50 picture in one colour under an editor over all of it.
+struct Canvas {
+    static constexpr QRgb kGround = 0xFF0A141E, kInverted = 0xFFF5EBE1;
+    Canvas() : image(100, 50, QImage::Format_RGB32), dc(&image) { image.fill(kGround); }
+    QRgb At(int x, int y) const { return image.pixel(x, y) | 0xFF000000u; }
+    QImage image;
+    CDC dc;
+};
+
+TEST(PointEditor, DrawInvertsTheLineAndPaintsTheHandles)
+{
+    Editor t({0, 0, 100, 50}, {{0, 5000}, {5000, 5000}, {5000, 0}});
+    Canvas c;
+    t.editor.Draw(&c.dc, TRUE);
+    EXPECT_EQ(c.At(30, 25), Canvas::kInverted);  // on the first segment
+    EXPECT_EQ(c.At(30, 24), Canvas::kGround);
+    EXPECT_EQ(c.At(50, 15), Canvas::kInverted);  // on the second
+    EXPECT_EQ(c.At(25, 13), Canvas::kGround);    // no closing line
+    // Handles of side 12 centred on the points: black frame, white inside.
+    EXPECT_EQ(c.At(44, 25), 0xFF000000u);
+    EXPECT_EQ(c.At(47, 25), 0xFFFFFFFFu);
+    EXPECT_EQ(c.At(54, 25), 0xFFFFFFFFu);
+    EXPECT_EQ(c.At(55, 25), 0xFF000000u);
+    EXPECT_EQ(c.At(56, 25), Canvas::kGround);
+    // Drawing the line again takes it away.
+    t.editor.m_nHandle = 0;
+    t.editor.Draw(&c.dc, TRUE);
+    EXPECT_EQ(c.At(30, 25), Canvas::kGround);
+
+    // The selected handle: green in the active editor, grey in another.
+    t.editor.m_nHandle = 6;
+    t.editor.Select(1);
+    const struct {
+        BOOL active;
+        QRgb fill;
+    } selections[] = {{TRUE, 0xFF00FF00u}, {FALSE, 0xFF000000u | kInactiveSelectionColor}};
+    for (const auto& s : selections) {
+        Canvas d;
+        t.editor.Draw(&d.dc, s.active);
+        EXPECT_EQ(d.At(50, 25), s.fill);
+        EXPECT_EQ(d.At(2, 25), 0xFFFFFFFFu);
+    }
+}
+
+TEST(PointEditor, DrawStylesAndDisabledEditor)
+{
+    const CPoint triangle[] = {{0, 5000}, {5000, 5000}, {5000, 0}};
+    struct Case {
+        const char* what;
+        BOOL closed, noLines, enabled;
+        QRgb onSegment, onClosing;
+    };
+    const Case cases[] = {
+        {"closed", TRUE, FALSE, TRUE, Canvas::kInverted, Canvas::kInverted},
+        {"no lines", TRUE, TRUE, TRUE, Canvas::kGround, Canvas::kGround},
+        {"disabled", TRUE, FALSE, FALSE, Canvas::kGround, Canvas::kGround},
+    };
+    for (const Case& k : cases) {
+        Editor t({0, 0, 100, 50}, {triangle[0], triangle[1], triangle[2]});
+        t.editor.m_bClosed = k.closed;
+        t.editor.m_bNoLines = k.noLines;
+        t.editor.Enable(k.enabled);
+        Canvas c;
+        t.editor.Draw(&c.dc, TRUE);
+        EXPECT_EQ(c.At(30, 25), k.onSegment) << k.what;
+        EXPECT_EQ(c.At(25, 13), k.onClosing) << k.what;
+        EXPECT_EQ(c.At(2, 25), k.enabled ? 0xFFFFFFFFu : Canvas::kGround) << k.what;
+    }
+
+    // Points from a damaged file far off the picture: only what falls on it is drawn.
+    Editor far({0, 0, 100, 50}, {{INT_MIN, 5000}, {INT_MAX, 5000}});
+    Canvas c;
+    far.editor.Draw(&c.dc, TRUE);
+    EXPECT_EQ(c.At(0, 25), Canvas::kInverted);
+    EXPECT_EQ(c.At(99, 25), Canvas::kInverted);
 }
 
 }  // namespace
