@@ -43,10 +43,12 @@ WORD ResourceLanguageFrom(int language, int subLanguage, WORD systemLanguage)
     const WORD lang = WORD(language), sub = WORD(subLanguage);
     if (lang == 0xFFFF && sub == 0xFFFF)
         return systemLanguage;
-    const WORD primary = lang == 0xFFFF ? 0 : lang;
+    // A forced sub-language without a language forces the neutral one.
+    if (lang == 0xFFFF)
+        return 0;
     if (sub == 0xFFFF)
-        return primary;
-    return WORD(primary | ((sub & 0xFF) << 10));
+        return lang;
+    return WORD(lang | ((sub & 0xFF) << 10));
 }
 
 WORD GetResourceLanguage()

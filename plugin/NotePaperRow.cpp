@@ -47,7 +47,8 @@ void Row(NotePaperSourceRow cur, NotePaperSourceRow next, int n, const NotePaper
     const unsigned level = std::clamp<DWORD>(settings.level, 1, 255);
     const unsigned relief = std::min<DWORD>(settings.relief, 16);
     const unsigned s = 255 / level;
-    const int64_t g2 = 2 * int64_t(settings.grain);
+    // 32-bit unsigned, as stored: a grain of 2^31 or more wraps (2^31 turns the grain off).
+    const DWORD g2 = 2u * settings.grain;
     const int grainOn = g2 != 0 ? 1 : 0;
 
     // Pass 1. v before the first pixel is the first next-row tone, so its comparison fails.
@@ -89,8 +90,9 @@ void Row(NotePaperSourceRow cur, NotePaperSourceRow next, int n, const NotePaper
             --k;
             d = h & 0xFF;
         } else {
-            const int64_t sharpened = a + (a - left) * g2;
-            d = (sharpened < 0 || sharpened >= 255) ? 255 : DWORD(sharpened);
+            // Unsigned 32-bit: a negative result compares as large and becomes 255 too.
+            const DWORD sharpened = DWORD(a) + DWORD(a - left) * g2;
+            d = sharpened >= 255 ? 255 : sharpened;
         }
         out[i] = d * 0x010101u;
     }

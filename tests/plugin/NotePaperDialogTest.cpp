@@ -1,5 +1,6 @@
 // The note-paper dialog's logic on a scripted pane window.
 #include "plugin/NotePaperDialog.h"
+#include "plugin/NotePaperHelp.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,24 @@ TEST(NotePaperDialogTemplate, RussianAndNeutral)
     EXPECT_STREQ(NotePaperDialogTemplateFor(0x419).title, "Бумага для заметок");
     EXPECT_STREQ(NotePaperDialogTemplateFor(0x409).title, "Note Paper");
     EXPECT_STREQ(NotePaperDialogTemplateFor(0).controls[0].range, "2..32");
+}
+
+TEST(NotePaperLanguage, ForcedLanguageAndSubLanguage)
+{
+    // 0xFFFF: not set in "ZULANGSP.INI".
+    const struct {
+        int language, subLanguage;
+        WORD expected;
+    } cases[] = {
+        {0xFFFF, 0xFFFF, 0x0419}, // neither: the system's language
+        {0xFFFF, 1, 0},           // a sub-language alone: neutral
+        {0x19, 0xFFFF, 0x19},     // no sub-language part
+        {0x19, 1, 0x0419},
+        {0x09, 0x101, 0x0409},    // only the sub-language's low byte counts
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResourceLanguageFrom(c.language, c.subLanguage, 0x0419), c.expected)
+            << std::hex << c.language << " " << c.subLanguage;
 }
 
 } // namespace

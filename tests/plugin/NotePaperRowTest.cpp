@@ -81,9 +81,21 @@ TEST(NotePaperRow, GrainAddsNoiseAndContrast)
 {
     // Noise from the sequence 41, 18467, 6334, 26500 is 0, -2, 0, -3; pass 2 then doubles
     // each step between neighbours (grain 1).
-    CNotePaperRand rand;
+    // Grain is taken as stored, in 32-bit arithmetic: 2^31 doubles to 0 (no grain), and
+    // 0xFFFFFFFF (a stored -1) to a factor of -2 modulo 2^32.
     const std::vector<BYTE> row(4, 50);
-    EXPECT_EQ(RenderRow(row, &row, {32, 0, 1}, rand), (std::vector<int>{155, 155, 149, 159}));
+    const struct {
+        DWORD grain;
+        std::vector<int> expected;
+    } cases[] = {
+        {1, {155, 155, 149, 159}},
+        {0x80000000u, {155, 155, 155, 155}},
+        {0xFFFFFFFFu, {155, 155, 157, 151}},
+    };
+    for (const auto& c : cases) {
+        CNotePaperRand rand;
+        EXPECT_EQ(RenderRow(row, &row, {32, 0, c.grain}, rand), c.expected) << "grain " << c.grain;
+    }
     // Grain 0 still draws one number a pixel, so the sequence goes on across rows.
     CNotePaperRand other;
     RenderRow(row, &row, {32, 0, 0}, other);
