@@ -45,6 +45,16 @@ bool IsBarePreviewName(const CString& name)
 }
 
 constexpr int kMaxAutoSaveTries = 0x10000;
+
+// Each clip leaves the list before it is deleted, so the list never holds a dead one.
+void DeleteClips(std::vector<CPane*>& clips)
+{
+    while (!clips.empty()) {
+        CPane* pane = clips.front();
+        clips.erase(clips.begin());
+        delete pane;
+    }
+}
 }
 
 void SetRestoringProjects(BOOL restoring) { g_bRestoring = restoring; }
@@ -184,16 +194,8 @@ void CFrelDoc::RemoveAllClips()
     m_selection.RemoveAll();
     // The anchor is one of the clips about to go.
     m_selection.SetAnchor(nullptr);
-    while (!m_video.empty()) {
-        CPane* pane = m_video.front();
-        m_video.erase(m_video.begin());
-        delete pane;
-    }
-    while (!m_sound.empty()) {
-        CPane* pane = m_sound.front();
-        m_sound.erase(m_sound.begin());
-        delete pane;
-    }
+    DeleteClips(m_video);
+    DeleteClips(m_sound);
 }
 
 BOOL CFrelDoc::IsModified() { return CDocument::IsModified(); }

@@ -8,6 +8,7 @@
 #include "platform/win/MulDiv.h"
 #include "project/Groupper.h"
 #include "project/Pane.h"
+#include "project/StripCells.h"
 
 namespace {
 constexpr int kScreenDpi = 96;
@@ -69,9 +70,7 @@ void CPane::DrawBody(const StripDrawContext& ctx, COLORREF color)
     if (!ctx.pDC || ctx.framesPerCell <= 0 || ctx.cellWidth <= 0) return;
     CDC& dc = *ctx.pDC;
     const int fpc = ctx.framesPerCell, cw = ctx.cellWidth;
-
-    const int64_t k = (int64_t(ctx.update.left) - cw - ctx.clip.left) * fpc / cw;
-    const int64_t f0 = (std::max<int64_t>(k, 0) / fpc) * fpc;
+    const int64_t f0 = FirstVisibleCellFrame(ctx);
 
     CRect r;
     if (!r.IntersectRect(ctx.clip, CRect(0, 0, 16000, 16000)) || !r.IntersectRect(r, ctx.update)) return;

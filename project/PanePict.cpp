@@ -9,6 +9,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/win/SplitPath.h"
 #include "project/services/ProjectServices.h"
+#include "project/StripCells.h"
 #include "res/Strings.h"
 
 IMPLEMENT_SERIAL(CPanePict, CPaneVideo, VERSIONABLE_SCHEMA | 3)
@@ -20,6 +21,19 @@ constexpr LONG kPictureNotRead = 3;
 }
 
 int PictureClipFrame(double t) { return t > -1.0 && t < 2147483648.0 ? int(t) : -1; }
+
+void GetPictureFrame(CPaneVideo& clip, double t, CImage* out, BOOL effects, const std::function<CString()>& fileName)
+{
+    if (!out) return;
+    CPaneVideo::DetachPlanes(out);
+    const int f = PictureClipFrame(t);
+    if (!clip.IsFrameValid(f)) {
+        out->Clear();
+        return;
+    }
+    if (!ReadPictureInto(fileName(), out)) throw new CMyException(kPictureNotRead);
+    if (effects) clip.ApplyEffects(f, out);
+}
 
 CPanePict::CPanePict(const CString& path, int rate, int displayMode) : CPaneVideo(path, rate, displayMode)
 {
@@ -37,16 +51,7 @@ CString CPanePict::GetTypeName() const { return LoadString(kIdsPicture); }
 
 void CPanePict::GetFrame(double t, CImage* out, BOOL effects)
 {
-    if (!out) return;
-    DetachPlanes(out);
-    const int f = PictureClipFrame(t);
-    if (!IsFrameValid(f)) {
-        out->Clear();
-        return;
-    }
-    // Every frame reads its file anew, and asks nothing while rendering.
-    if (!ReadPictureInto(m_strPath, out)) throw new CMyException(kPictureNotRead);
-    if (effects) ApplyEffects(f, out);
+    GetPictureFrame(*this, t, out, effects, [this] { return m_strPath; });
 }
 
 void CPanePict::MakeCellBitmap(CDC* dc, CSize size, CBitmap* bitmap)
@@ -88,17 +93,7 @@ void CPanePict::DrawOnStrip(const StripDrawContext& ctx)
         const int saved = dc.SaveDC();
         if (m_nDisplayMode == 0) {
             dc.IntersectClipRect(area);
-            const int fpc = ctx.framesPerCell, cw = ctx.cellWidth;
-            const int64_t k = (int64_t(ctx.update.left) - cw - ctx.clip.left) * fpc / cw;
-            const int64_t f0 = (std::max<int64_t>(k, 0) / fpc) * fpc;
-            const int length = GetLength();
-            for (int64_t f = f0; f < length; f += fpc) {
-                const int64_t left = int64_t(ctx.clip.left) + int64_t(cw) * f / fpc;
-                if (left > ctx.update.right) break;
-                CRect cell(int(left), ctx.clip.top, int(left) + cw, ctx.clip.top + ctx.stripHeight);
-                CRect seen;
-                if (cell.IntersectRect(cell, area) && seen.IntersectRect(cell, ctx.update)) copyCell(int(left));
-            }
+            ForEachVisibleCell(ctx, GetLength(), area, [&](int64_t, const CRect& cell, const CRect&) { copyCell(cell.left); });
         } else {
             DrawBody(ctx, kPictureStripColor);
             if (m_nDisplayMode == 2) {

@@ -2,6 +2,7 @@
 // The clip of one still picture, shown for as long as it lies on the timeline, and
 // the picture-file reading that it shares with the picture-sequence clip.
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "platform/gdi/Bitmap.h"
@@ -26,6 +27,11 @@ BOOL OpenPictureFile(CPane& clip, BOOL interactive);
 // The frame of clip-relative time `t`, truncated toward zero (a half frame before
 // the start is frame 0); -1 for a time that no frame of a clip has.
 int PictureClipFrame(double t);
+// Frame `t` of picture clip `clip` into `out`, read anew from the file `fileName` names
+// for the clip's frame, then with the clip's effects when `effects`. A time outside the
+// clip clears `out`; an unreadable picture throws CMyException. Asks nothing.
+void GetPictureFrame(CPaneVideo& clip, double t, CImage* out, BOOL effects,
+                     const std::function<CString()>& fileName);
 
 // Length in frames of a new picture clip (the insert preference); 30 until the
 // application sets it. Values below 1 are taken as 1.

@@ -8,12 +8,12 @@
 
 #include "media/FileRoutines.h"
 #include "media/Image.h"
-#include "media/MyException.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/ArchiveException.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/SplitPath.h"
 #include "project/FrelDoc.h"
+#include "project/StripCells.h"
 #include "project/services/ProjectServices.h"
 #include "res/Strings.h"
 
@@ -22,7 +22,6 @@ IMPLEMENT_SERIAL(CPaneSeq, CPaneVideo, VERSIONABLE_SCHEMA | 3)
 namespace {
 constexpr UINT kIdsSequence = 96;
 constexpr int kSequenceInfoTemplate = 292;
-constexpr LONG kPictureNotRead = 3;
 constexpr COLORREF kUncachedCell = RGB(250, 49, 5);
 
 // Truncation into the int range; what is not a number counts 0.
@@ -134,16 +133,7 @@ int CPaneSeq::ClampLeftEdge(int x) const
 
 void CPaneSeq::GetFrame(double t, CImage* out, BOOL effects)
 {
-    if (!out) return;
-    DetachPlanes(out);
-    const int f = PictureClipFrame(t);
-    if (!IsFrameValid(f)) {
-        out->Clear();
-        return;
-    }
-    const CString name = NextSequenceFileName(m_strPath, PictureAt(t));
-    if (!ReadPictureInto(name, out)) throw new CMyException(kPictureNotRead);
-    if (effects) ApplyEffects(f, out);
+    GetPictureFrame(*this, t, out, effects, [&] { return NextSequenceFileName(m_strPath, PictureAt(t)); });
 }
 
 BOOL CPaneSeq::Trim(CFrelDoc* doc)
@@ -202,24 +192,16 @@ void CPaneSeq::DrawOnStrip(const StripDrawContext& ctx)
 {
     if (ctx.pDC && ctx.framesPerCell > 0 && ctx.cellWidth > 0) {
         CDC& dc = *ctx.pDC;
-        const int fpc = ctx.framesPerCell, cw = ctx.cellWidth;
+        const int cw = ctx.cellWidth;
         CRect area;
         area.IntersectRect(ctx.clip, CRect(0, 0, 16000, 16000));
         ThumbnailPass pass;
         const int saved = dc.SaveDC();
         if (m_nDisplayMode == 0) {
             dc.IntersectClipRect(area);
-            const int64_t k = (int64_t(ctx.update.left) - cw - ctx.clip.left) * fpc / cw;
-            const int64_t f0 = (std::max<int64_t>(k, 0) / fpc) * fpc;
-            const int length = GetLength();
-            for (int64_t f = f0; f < length; f += fpc) {
-                const int64_t left = int64_t(ctx.clip.left) + int64_t(cw) * f / fpc;
-                if (left > ctx.update.right) break;
-                const CRect cell(int(left), ctx.clip.top, int(left) + cw, ctx.clip.top + ctx.stripHeight);
-                CRect seen, shown;
-                if (!shown.IntersectRect(cell, area) || !seen.IntersectRect(shown, ctx.update)) continue;
+            ForEachVisibleCell(ctx, GetLength(), area, [&](int64_t f, const CRect& cell, const CRect&) {
                 DrawThumbnailCell(ctx, PictureAt(double(f)), cell, pass);
-            }
+            });
         } else {
             DrawBody(ctx, kPictureStripColor);
             if (m_nDisplayMode == 2) {

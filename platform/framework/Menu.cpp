@@ -3,6 +3,14 @@
 namespace {
 // The state bits an item keeps; kind bits come from how it was added.
 constexpr UINT kStateFlags = MF_GRAYED | MF_CHECKED;
+
+// Sets the `mask` bits of `state` as in `value`; the bits they had before.
+UINT ReplaceFlags(UINT& state, UINT mask, UINT value)
+{
+    const UINT previous = state & mask;
+    state = (state & ~mask) | (value & mask);
+    return previous;
+}
 }
 
 CMenu::CMenu(const CMenu& other) { *this = other; }
@@ -98,20 +106,14 @@ UINT CMenu::CheckMenuItem(UINT item, UINT check)
 {
     const Place place = Locate(item, check);
     if (!place.menu) return kMenuNoItem;
-    UINT& state = place.menu->m_items[place.index].flags;
-    const UINT previous = state & MF_CHECKED;
-    state = (state & ~MF_CHECKED) | (check & MF_CHECKED);
-    return previous;
+    return ReplaceFlags(place.menu->m_items[place.index].flags, MF_CHECKED, check);
 }
 
 UINT CMenu::EnableMenuItem(UINT item, UINT enable)
 {
     const Place place = Locate(item, enable);
     if (!place.menu) return kMenuNoItem;
-    UINT& state = place.menu->m_items[place.index].flags;
-    const UINT previous = state & MF_GRAYED;
-    state = (state & ~MF_GRAYED) | (enable & MF_GRAYED);
-    return previous;
+    return ReplaceFlags(place.menu->m_items[place.index].flags, MF_GRAYED, enable);
 }
 
 CMenu::Place CMenu::Locate(UINT item, UINT flags) const

@@ -310,8 +310,7 @@ TEST(DibConversion, A24BitFrameRoundTripsWithItsResolution)
 {
     const int w = 300, h = 200;
     const int stride = int(DibStride24(w));
-    BITMAPINFOHEADER bi{};
-    bi.biSize = 40, bi.biWidth = w, bi.biHeight = h, bi.biPlanes = 1, bi.biBitCount = 24;
+    const BITMAPINFOHEADER bi = DibHeader24(w, h, 0);
     std::vector<BYTE> bits(size_t(stride) * h), back(bits.size());
     for (size_t i = 0; i < bits.size(); ++i) bits[i] = BYTE(i * 7);
     WA* wa = DibToImageBuffer(&bi, bits.data(), FALSE);
@@ -403,8 +402,7 @@ TEST(DibConversion, CoreHeadersAndBadHeaders)
     EXPECT_EQ(wa->m_dwResolution, DWORD(300 << 16 | 300));
     ReleaseWA(wa);
 
-    BITMAPINFOHEADER bi{};
-    bi.biSize = 40, bi.biWidth = 2, bi.biHeight = 2, bi.biPlanes = 1, bi.biBitCount = 24;
+    const BITMAPINFOHEADER bi = DibHeader24(2, 2, 0);
     BYTE bits[16] = {};
     const struct {
         DWORD size;

@@ -15,13 +15,7 @@ struct SourceDib {
     std::vector<BYTE> bits;
     SourceDib(int width, int height, int fill = -1)
     {
-        BITMAPINFOHEADER& h = info.bmiHeader;
-        h.biSize = sizeof(BITMAPINFOHEADER);
-        h.biWidth = width;
-        h.biHeight = height;
-        h.biPlanes = 1;
-        h.biBitCount = 24;
-        h.biCompression = BI_RGB;
+        info.bmiHeader = DibHeader24(width, height, 0);
         const int64_t stride = DibStride24(width);
         bits.assign(size_t(stride * height), 0);
         for (int r = 0; r < height; ++r)

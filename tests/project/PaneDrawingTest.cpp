@@ -6,6 +6,7 @@
 #include "platform/gdi/DC.h"
 #include "project/Groupper.h"
 #include "project/TestClipsSupport.h"
+#include "support/StripCanvas.h"
 
 namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
@@ -14,24 +15,12 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // A 400 x 60 strip with one clip covering it, cells of 80 pixels, one frame each.
-struct Strip : testing::Test {
-    Strip() : image(400, 60, QImage::Format_RGB32), dc(&image)
+struct Strip : testing::Test, StripCanvas {
+    Strip() : StripCanvas(400, 60)
     {
-        image.fill(QColor(128, 128, 128));
-        ctx.pDC = &dc;
-        ctx.clientWidth = 400;
-        ctx.framesPerCell = 1;
-        ctx.cellWidth = 80;
-        ctx.stripHeight = 60;
-        ctx.clip = CRect(0, 0, 400, 60);
-        ctx.update = CRect(0, 0, 400, 60);
         clip = MakeClip<CTestVideoClip>(0, 0, 10, 5);
         partner = MakeClip<CTestSoundClip>(0, 0, 10, 5);
     }
-    COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
-    QImage image;
-    CDC dc;
-    StripDrawContext ctx;
     std::unique_ptr<CPane> clip, partner;
 };
 

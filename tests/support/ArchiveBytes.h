@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/framework/Archive.h"
+#include "platform/framework/ArchiveException.h"
 #include "platform/framework/File.h"
 
 // The bytes an archive writes when `write` stores into it.
@@ -22,7 +23,7 @@ std::vector<BYTE> ArchiveBytes(Write write)
     return bytes;
 }
 
-// Loads from `bytes` through `read`.
+// Loads from `bytes` through `read`; the archive's exception, if any, passes on.
 template <class Read>
 void LoadBytes(const std::vector<BYTE>& bytes, Read read)
 {
@@ -30,4 +31,18 @@ void LoadBytes(const std::vector<BYTE>& bytes, Read read)
     CMemFile file(copy.data(), UINT(copy.size()));
     CArchive ar(&file, CArchive::load);
     read(ar);
+}
+
+// The cause of the archive exception loading `bytes` through `read` ends with; -1 for none.
+template <class Read>
+int LoadCause(const std::vector<BYTE>& bytes, Read read)
+{
+    try {
+        LoadBytes(bytes, read);
+    } catch (CArchiveException* e) {
+        const int cause = e->m_cause;
+        e->Delete();
+        return cause;
+    }
+    return -1;
 }

@@ -151,7 +151,7 @@ TEST_F(FilterRecord, PixelFilterRecordBytes)
     f.m_strAlias = "P";
     f.m_values.m_params[0]->m_nStart = 3;
     f.m_values.m_params[0]->m_nEnd = 5;
-    EXPECT_EQ(Store([&](CArchive& ar) { f.Serialize(ar); }), PosterizeRecord());
+    EXPECT_EQ(ArchiveBytes([&](CArchive& ar) { f.Serialize(ar); }), PosterizeRecord());
 }
 
 TEST_F(FilterRecord, ToolFilterRecordBytesKeepTheUnusedFieldsZero)
@@ -160,16 +160,16 @@ TEST_F(FilterRecord, ToolFilterRecordBytesKeepTheUnusedFieldsZero)
     RecordBytes r;
     r.Int(5).Str("").Str("Emboss").Str("").Str("emboss_effect").Str("%d,%d,%d,%d,%c").Int(0);
     r.Int(0).Int(0).Str("").Int(1).Int(0).Int(0).Int(1).Int(0x808080).Int(0x808080).Int(5000).Int(5000);
-    EXPECT_EQ(Store([&](CArchive& ar) { f.Serialize(ar); }), r.bytes);
+    EXPECT_EQ(ArchiveBytes([&](CArchive& ar) { f.Serialize(ar); }), r.bytes);
     // Two new filters of an entry write the same bytes.
     CFilter g(5);
-    EXPECT_EQ(Store([&](CArchive& ar) { g.Serialize(ar); }), r.bytes);
+    EXPECT_EQ(ArchiveBytes([&](CArchive& ar) { g.Serialize(ar); }), r.bytes);
 }
 
 TEST_F(FilterRecord, LoadingRoundTripsAndTakesTheEntrysDialog)
 {
     CFilter f;
-    Load(PosterizeRecord(), [&](CArchive& ar) { f.Serialize(ar); });
+    LoadBytes(PosterizeRecord(), [&](CArchive& ar) { f.Serialize(ar); });
     EXPECT_EQ(f.m_nIndex, 4);
     EXPECT_EQ(f.GetAlias(), "P");
     EXPECT_EQ(f.GetName(), "Posterize");
@@ -178,7 +178,7 @@ TEST_F(FilterRecord, LoadingRoundTripsAndTakesTheEntrysDialog)
     EXPECT_EQ(f.m_values.m_params[0]->m_nEnd, 5);
     EXPECT_EQ(f.m_values.m_params[2]->m_strName, "B");
     EXPECT_EQ(f.m_values.m_nTemplateId, 178);
-    EXPECT_EQ(Store([&](CArchive& ar) { f.Serialize(ar); }), PosterizeRecord());
+    EXPECT_EQ(ArchiveBytes([&](CArchive& ar) { f.Serialize(ar); }), PosterizeRecord());
 }
 
 TEST_F(FilterRecord, LoadedFilterKeepsTheRecordsToolAndTemplate)
@@ -188,9 +188,9 @@ TEST_F(FilterRecord, LoadedFilterKeepsTheRecordsToolAndTemplate)
     f.m_values.m_strTemplate = "%d";
     f.m_values.m_nKneeX = 100;
     f.m_values.m_nKneeY = 9000;
-    const Bytes bytes = Store([&](CArchive& ar) { f.Serialize(ar); });
+    const Bytes bytes = ArchiveBytes([&](CArchive& ar) { f.Serialize(ar); });
     CFilter g;
-    Load(bytes, [&](CArchive& ar) { g.Serialize(ar); });
+    LoadBytes(bytes, [&](CArchive& ar) { g.Serialize(ar); });
     EXPECT_EQ(g.m_values.m_strTool, "other_tool");
     EXPECT_EQ(g.m_values.m_strTemplate, "%d");
     EXPECT_EQ(g.m_values.m_nKneeX, 100);
@@ -247,9 +247,9 @@ TEST_F(FilterRecord, FiltersThatDoNotFitTheirEntryLeaveTheFrame)
 
     // A record with an unknown index still loads and round-trips.
     outside.m_nIndex = 99;
-    const Bytes bytes = Store([&](CArchive& ar) { outside.Serialize(ar); });
+    const Bytes bytes = ArchiveBytes([&](CArchive& ar) { outside.Serialize(ar); });
     CFilter loaded;
-    Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.m_nIndex, 99);
     EXPECT_EQ(loaded.m_values.m_nTemplateId, -1);
 }

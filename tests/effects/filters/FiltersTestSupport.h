@@ -8,13 +8,9 @@
 #include "effects/filters/FilterCatalogue.h"
 #include "media/Image.h"
 #include "platform/framework/Archive.h"
+#include "support/ArchiveBytes.h"
 
 using Bytes = std::vector<BYTE>;
-
-Bytes Store(const std::function<void(CArchive&)>& write);
-void Load(Bytes bytes, const std::function<void(CArchive&)>& read);
-// The cause of the archive exception loading ends with; -1 for none.
-int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read);
 
 // Builds expected records field by field.
 struct RecordBytes {

@@ -1,36 +1,22 @@
 #pragma once
 // Shared helpers of the key tests: records to bytes and back, small frames.
-#include <cstdlib>
 #include <ostream>
 #include <vector>
 
 #include "media/Image.h"
-#include "platform/framework/Archive.h"
-#include "platform/framework/File.h"
+#include "support/ArchiveBytes.h"
 
 template <class T>
 std::vector<BYTE> RecordOf(T& object)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const size_t size = size_t(file.GetLength());
-    BYTE* bytes = file.Detach();
-    std::vector<BYTE> out(bytes, bytes + size);
-    std::free(bytes);
-    return out;
+    return ArchiveBytes([&](CArchive& ar) { object.Serialize(ar); });
 }
 
 // Loads `object` from `bytes`; the archive's exception, if any, passes on.
 template <class T>
-void LoadRecord(T& object, std::vector<BYTE> bytes)
+void LoadRecord(T& object, const std::vector<BYTE>& bytes)
 {
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    object.Serialize(ar);
+    LoadBytes(bytes, [&](CArchive& ar) { object.Serialize(ar); });
 }
 
 inline void PutLong(std::vector<BYTE>& out, int32_t v)

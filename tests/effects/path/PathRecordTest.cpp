@@ -10,6 +10,7 @@
 
 #include "effects/path/Path.h"
 #include "platform/framework/Archive.h"
+#include "support/ArchiveBytes.h"
 
 namespace {
 
@@ -25,33 +26,13 @@ std::vector<BYTE> Int32s(std::initializer_list<int64_t> values)
 
 std::vector<BYTE> Store(CPath& path)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        path.Serialize(ar);
-        ar.Close();
-    }
-    const auto length = size_t(file.GetLength());
-    BYTE* data = file.Detach();
-    std::vector<BYTE> bytes(data, data + length);
-    free(data);
-    return bytes;
+    return ArchiveBytes([&](CArchive& ar) { path.Serialize(ar); });
 }
 
 // Loads `bytes` into `path`; the archive exception's cause, or -1 when none was thrown.
-int Load(CPath& path, std::vector<BYTE> bytes)
+int Load(CPath& path, const std::vector<BYTE>& bytes)
 {
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        path.Serialize(ar);
-        ar.Close();
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
+    return LoadCause(bytes, [&](CArchive& ar) { path.Serialize(ar); });
 }
 
 // A path of three nodes whose every field differs.

@@ -2,33 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include "platform/framework/Archive.h"
+#include "support/ArchiveBytes.h"
 
 namespace {
 using Bytes = std::vector<BYTE>;
 
 Bytes Store(CTextParameters& t)
 {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    t.Serialize(ar);
-    ar.Close();
-    const size_t n = size_t(file.GetLength());
-    BYTE* p = file.Detach();
-    Bytes bytes(p, p + n);
-    std::free(p);
-    return bytes;
+    return ArchiveBytes([&](CArchive& ar) { t.Serialize(ar); });
 }
 
-void Load(Bytes bytes, CTextParameters& t)
+void Load(const Bytes& bytes, CTextParameters& t)
 {
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    t.Serialize(ar);
+    LoadBytes(bytes, [&](CArchive& ar) { t.Serialize(ar); });
 }
 
 void Le32(Bytes& b, uint32_t v)

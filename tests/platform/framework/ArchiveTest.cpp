@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
+
+#include "support/ArchiveBytes.h"
 
 // A named namespace: the serial macros define operators that not every test uses.
 namespace archive_test {
@@ -80,39 +80,6 @@ class CPlain : public CObject {
 };
 IMPLEMENT_DYNCREATE(CPlain, CObject)
 
-Bytes Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-    size_t n = size_t(file.GetLength());
-    BYTE* p = file.Detach();
-    Bytes bytes(p, p + n);
-    std::free(p);
-    return bytes;
-}
-
-void Load(Bytes bytes, const std::function<void(CArchive&)>& read)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-}
-
-// The cause of the archive exception the reader ends with; -1 for none.
-int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read)
-{
-    try {
-        Load(bytes, read);
-    } catch (CArchiveException* e) {
-        int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
-
 Bytes Concat(std::initializer_list<Bytes> parts)
 {
     Bytes out;
@@ -134,7 +101,7 @@ using namespace archive_test;
 TEST(Archive, WritesTheFrameworkFormatByteForByte)
 {
     CLeaf a(7, "x"), b(-1, "");
-    Bytes bytes = Store([&](CArchive& ar) {
+    Bytes bytes = ArchiveBytes([&](CArchive& ar) {
         ar << WORD(0x1234) << LONG(-2) << CString("ab") << 1.5 << true << 'z' << int64_t(-3) << 0.5f;
         ar.WriteCount(3);
         ar << &a << &b << &a << static_cast<CObject*>(nullptr);
@@ -158,7 +125,7 @@ TEST(Archive, WritesTheFrameworkFormatByteForByte)
     };
     EXPECT_EQ(bytes, expected);
 
-    Load(bytes, [](CArchive& ar) {
+    LoadBytes(bytes, [](CArchive& ar) {
         WORD w;
         LONG l;
         CString s;
@@ -206,10 +173,10 @@ TEST(Archive, StringLengthForms)
         SCOPED_TRACE(c.length);
         CString text(c.length, 'q');
         if (c.length) text.back() = 'e';
-        Bytes bytes = Store([&](CArchive& ar) { ar << text << BYTE(0x5A); });
+        Bytes bytes = ArchiveBytes([&](CArchive& ar) { ar << text << BYTE(0x5A); });
         ASSERT_EQ(bytes.size(), c.prefix.size() + c.length + 1);
         EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + c.prefix.size()), c.prefix);
-        Load(bytes, [&](CArchive& ar) {
+        LoadBytes(bytes, [&](CArchive& ar) {
             CString back;
             BYTE after;
             ar >> back >> after;
@@ -235,13 +202,13 @@ TEST(Archive, CountForms)
         SCOPED_TRACE(c.count);
         // A count is only believed when that many bytes follow it.
         Bytes payload(c.count, 0);
-        Bytes bytes = Store([&](CArchive& ar) {
+        Bytes bytes = ArchiveBytes([&](CArchive& ar) {
             ar.WriteCount(c.count);
             ar.Write(payload.data(), UINT(payload.size()));
         });
         EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + c.prefix.size()), c.prefix);
         EXPECT_EQ(bytes.size(), c.prefix.size() + c.count);
-        Load(bytes, [&](CArchive& ar) { EXPECT_EQ(ar.ReadCount(), c.count); });
+        LoadBytes(bytes, [&](CArchive& ar) { EXPECT_EQ(ar.ReadCount(), c.count); });
     }
 }
 
@@ -254,9 +221,9 @@ TEST(Archive, ObjectGraphKeepsSharedAndBackReferences)
     inner->m_pFavorite = leafA;
     inner->m_items = {new CLeaf(3, "c")};
     outer->m_items = {leafA, new CLeaf(2, "b"), nullptr, inner};
-    Bytes bytes = Store([&](CArchive& ar) { ar << outer.get(); });
+    Bytes bytes = ArchiveBytes([&](CArchive& ar) { ar << outer.get(); });
 
-    Load(bytes, [](CArchive& ar) {
+    LoadBytes(bytes, [](CArchive& ar) {
         CBox* raw = nullptr;
         ar >> raw;
         std::unique_ptr<CBox> box(raw);
@@ -283,7 +250,7 @@ TEST(Archive, BigIndicesPastTheShortTagRange)
     CBox box;
     for (int i = 0; i < kLeaves; ++i) box.m_items.push_back(new CLeaf(i, ""));
     CChecked first(5), second(6);
-    Bytes bytes = Store([&](CArchive& ar) {
+    Bytes bytes = ArchiveBytes([&](CArchive& ar) {
         ar << &box;
         ar << &first << &second;  // CChecked is class 33004, first 33005, second 33006
         ar << box.m_items[0] << box.m_items[32763] << box.m_items[32762] << &second;
@@ -299,7 +266,7 @@ TEST(Archive, BigIndicesPastTheShortTagRange)
     ASSERT_GT(bytes.size(), tail.size());
     EXPECT_EQ(Bytes(bytes.end() - tail.size(), bytes.end()), tail);
 
-    Load(bytes, [&](CArchive& ar) {
+    LoadBytes(bytes, [&](CArchive& ar) {
         std::unique_ptr<CBox> back(static_cast<CBox*>(ar.ReadObject(RUNTIME_CLASS(CBox))));
         std::unique_ptr<CObject> one(ar.ReadObject(RUNTIME_CLASS(CChecked)));
         std::unique_ptr<CObject> two(ar.ReadObject(RUNTIME_CLASS(CChecked)));
@@ -317,7 +284,7 @@ TEST(Archive, VersionableClassAcceptsOtherSchemas)
 {
     // A box stored by an older build (schema 1), then a second one by class reference.
     const Bytes bytes = Concat({NewClass("CBox", 1), {0, 0, 0, 0, 0, 0}, {0x01, 0x80, 0, 0, 0, 0, 0, 0}});
-    Load(bytes, [](CArchive& ar) {
+    LoadBytes(bytes, [](CArchive& ar) {
         std::unique_ptr<CBox> a(static_cast<CBox*>(ar.ReadObject(RUNTIME_CLASS(CBox))));
         std::unique_ptr<CBox> b(static_cast<CBox*>(ar.ReadObject(RUNTIME_CLASS(CBox))));
         EXPECT_EQ(a->m_nSchemaRead, 1u);
@@ -393,7 +360,7 @@ TEST(Archive, RefusesBadTagsClassesAndLengths)
 TEST(Archive, ReadObjectChecksTheExpectedClass)
 {
     CLeaf leaf(1, "l");
-    const Bytes bytes = Store([&](CArchive& ar) { ar << &leaf << &leaf; });
+    const Bytes bytes = ArchiveBytes([&](CArchive& ar) { ar << &leaf << &leaf; });
     // A new object of the wrong class.
     EXPECT_EQ(LoadCause(bytes, [](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CBox)); }), CArchiveException::badClass);
     // A reference to an object of the wrong class, through the typed operator.
@@ -411,8 +378,8 @@ TEST(Archive, FailedObjectIsFreedAndItsIndicesRefused)
     auto box = std::make_unique<CBox>();
     auto* leaf = new CLeaf(1, "inside");
     box->m_items = {leaf, new CChecked(-1)};
-    const Bytes bytes = Store([&](CArchive& ar) { ar << box.get() << leaf; });
-    Load(bytes, [](CArchive& ar) {
+    const Bytes bytes = ArchiveBytes([&](CArchive& ar) { ar << box.get() << leaf; });
+    LoadBytes(bytes, [](CArchive& ar) {
         try {
             ar.ReadObject(nullptr);
             ADD_FAILURE() << "the refused record loaded";
@@ -441,7 +408,7 @@ TEST(Archive, TruncatedAtEveryOffsetThrowsTheArchiveException)
     inner->m_items = {new CLeaf(9, "")};
     box->m_items = {leaf, nullptr, inner};
     const BYTE raw[5] = {1, 2, 3, 4, 5};
-    const Bytes bytes = Store([&](CArchive& ar) {
+    const Bytes bytes = ArchiveBytes([&](CArchive& ar) {
         ar << CString("Header") << 2.25 << box.get() << static_cast<CObject*>(leaf);
         ar.WriteCount(5);
         ar.Write(raw, 5);
@@ -476,8 +443,8 @@ TEST(Archive, NestingIsBoundedBothWays)
         level->m_items = {child};
         level = child;
     }
-    Bytes bytes = Store([&](CArchive& ar) { ar << top.get(); });
-    Load(bytes, [](CArchive& ar) { std::unique_ptr<CObject> back(ar.ReadObject(RUNTIME_CLASS(CBox))); });
+    Bytes bytes = ArchiveBytes([&](CArchive& ar) { ar << top.get(); });
+    LoadBytes(bytes, [](CArchive& ar) { std::unique_ptr<CObject> back(ar.ReadObject(RUNTIME_CLASS(CBox))); });
 
     // A hostile file nesting boxes a hundred thousand deep is refused, not a stack overflow.
     Bytes hostile = Concat({NewClass("CBox", 2), {0, 0, 0, 0, 1, 0}});
@@ -491,7 +458,7 @@ TEST(Archive, NestingIsBoundedBothWays)
         level = child;
     }
     try {
-        Store([&](CArchive& ar) { ar << top.get(); });
+        ArchiveBytes([&](CArchive& ar) { ar << top.get(); });
         ADD_FAILURE() << "stored an unreadable nesting";
     } catch (CArchiveException* e) {
         EXPECT_EQ(e->m_cause, CArchiveException::generic);

@@ -252,14 +252,8 @@ struct TestDib {
     std::vector<BYTE> bits;
     TestDib(int width, int height)
     {
-        header.biSize = sizeof(BITMAPINFOHEADER);
-        header.biWidth = width;
-        header.biHeight = height;
-        header.biPlanes = 1;
-        header.biBitCount = 24;
-        header.biCompression = BI_RGB;
         const int64_t stride = DibStride24(width);
-        header.biSizeImage = DWORD(stride * height);
+        header = DibHeader24(width, height, DWORD(stride * height));
         bits.assign(size_t(stride * height), 0);
         for (int r = 0; r < height; ++r)
             for (int c = 0; c < width; ++c) {
@@ -411,12 +405,7 @@ TEST(DCBitmap, MemoryContextWithoutBitmapDrawsNothing)
 TEST(DCBitmap, DibSectionCopiesOutBottomUpOrTopDown)
 {
     for (const LONG height : {2, -2}) {
-        BITMAPINFOHEADER h{};
-        h.biSize = 40;
-        h.biWidth = 1;
-        h.biHeight = height;
-        h.biPlanes = 1;
-        h.biBitCount = 24;
+        const BITMAPINFOHEADER h = DibHeader24(1, height, 0);
         CBitmap section;
         ASSERT_TRUE(section.CreateDIBSection(h));
         CDC dc;

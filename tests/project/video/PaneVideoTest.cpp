@@ -11,6 +11,7 @@
 #include "project/PanePict.h"
 #include "project/PaneSeq.h"
 #include "project/video/VideoClipsSupport.h"
+#include "support/StripCanvas.h"
 
 namespace {
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255);
@@ -362,7 +363,7 @@ TEST(BaseClips, AreTheFirstTwoVideoStripClipsCoveringTheFrameInListOrder)
 
 // --- strip marks ---
 
-struct StripMarks : testing::Test {
+struct StripMarks : testing::Test, StripCanvas {
     static void SetUpTestSuite()
     {
         static int argc = 1;
@@ -370,15 +371,8 @@ struct StripMarks : testing::Test {
         static char* argv[] = {name, nullptr};
         static QGuiApplication app(argc, argv);
     }
-    StripMarks() : image(400, 60, QImage::Format_RGB32), dc(&image)
+    StripMarks() : StripCanvas(400, 60)
     {
-        image.fill(QColor(128, 128, 128));
-        ctx.pDC = &dc;
-        ctx.clientWidth = 400;
-        ctx.cellWidth = 80;
-        ctx.stripHeight = 60;
-        ctx.clip = CRect(0, 0, 400, 60);
-        ctx.update = CRect(0, 0, 400, 60);
         clip.m_marks[1] = 5;
         clip.SetPosition(CPoint(0, 0));
     }
@@ -391,9 +385,6 @@ struct StripMarks : testing::Test {
         return n;
     }
     ClipEnvironment env;
-    QImage image;
-    CDC dc;
-    StripDrawContext ctx;
     CPaneVideo clip;
 };
 

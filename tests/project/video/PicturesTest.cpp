@@ -11,6 +11,7 @@
 #include "project/PanePict.h"
 #include "project/PaneSeq.h"
 #include "project/video/VideoClipsSupport.h"
+#include "support/StripCanvas.h"
 
 namespace {
 COLORREF PictureColor(int k) { return RGB(40 * k, 100, 200 - 20 * k); }
@@ -306,22 +307,8 @@ TEST_F(Pictures, RenderingAVanishedPictureAsksNothing)
 
 // --- strips ---
 
-struct PictureStrip : Pictures {
-    PictureStrip() : image(400, 30, QImage::Format_RGB32), dc(&image)
-    {
-        image.fill(QColor(128, 128, 128));
-        ctx.pDC = &dc;
-        ctx.clientWidth = 400;
-        ctx.cellWidth = 80;
-        ctx.stripHeight = 30;
-        ctx.clip = CRect(0, 0, 400, 30);
-        ctx.update = CRect(0, 0, 400, 30);
-        ctx.pPending = &pending;
-    }
-    COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
-    QImage image;
-    CDC dc;
-    StripDrawContext ctx;
+struct PictureStrip : Pictures, StripCanvas {
+    PictureStrip() : StripCanvas(400, 30) { ctx.pPending = &pending; }
     std::vector<CRect> pending;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "project/services/ProjectServices.h"
+#include "support/ArchiveBytes.h"
 
 class CImage;
 
@@ -79,29 +80,3 @@ private:
 COLORREF PixelAt(const CImage& image, int x, int y);
 void Fill(CImage& image, COLORREF color);
 std::vector<BYTE> PixelBytes(const CImage& image);
-
-// The bytes an archive writes when `write` stores into it.
-template <class Write>
-std::vector<BYTE> ArchiveBytes(Write write)
-{
-    CMemFile file(1024);
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    const size_t n = size_t(file.GetLength());
-    std::vector<BYTE> bytes(n);
-    file.SeekToBegin();
-    file.Read(bytes.data(), UINT(n));
-    return bytes;
-}
-
-template <class Read>
-void LoadBytes(const std::vector<BYTE>& bytes, Read read)
-{
-    std::vector<BYTE> copy = bytes;
-    CMemFile file(copy.data(), UINT(copy.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-}
