@@ -1,12 +1,11 @@
 #include "app/InterfaceColors.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/framework/File.h"
 #include "platform/win/Folders.h"
+#include "platform/win/SysColors.h"
 
 namespace {
 // Subtracted from the window colour's red, green and blue; -1 keeps the channel.
@@ -33,14 +32,7 @@ int Adapt(int channel, int minus)
     return v > 10 ? v : 10;
 }
 
-COLORREF SystemWindowColor()
-{
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const QColor c = QGuiApplication::palette().color(QPalette::Base);
-        return RGB(c.red(), c.green(), c.blue());
-    }
-    return RGB(255, 255, 255);
-}
+COLORREF SystemWindowColor() { return GetSysColor(COLOR_WINDOW); }
 
 // A bounded reader over the file's bytes: every field is checked before it is used.
 struct Reader {
@@ -62,21 +54,21 @@ struct Reader {
 };
 
 // A scheme file holds a few hundred bytes; anything far larger is not one.
-constexpr long kMaxSchemeFile = 16L << 20;
+constexpr ULONGLONG kMaxSchemeFile = 16u << 20;
 
 bool ReadWholeFile(const CString& path, std::vector<BYTE>& out)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && size <= kMaxSchemeFile && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead)) return false;
+    try {
+        const ULONGLONG size = file.GetLength();
+        if (size > kMaxSchemeFile) return false;
         out.resize(size_t(size));
-        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+        return file.Read(out.data(), UINT(size)) == size;
+    } catch (CException* e) {
+        e->Delete();
+        return false;
     }
-    std::fclose(f);
-    return ok;
 }
 }
 

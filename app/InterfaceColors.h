@@ -13,8 +13,7 @@ constexpr DWORD kColorSchemeMagic = 0x12345678;
 
 class CInterfaceColors {
 public:
-    // The system window colour; by default the Qt palette's base colour when a
-    // GUI application runs, else white.
+    // The system window colour; by default the system's COLOR_WINDOW.
     using WindowColorSource = std::function<COLORREF()>;
 
     CInterfaceColors();

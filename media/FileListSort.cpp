@@ -1,13 +1,10 @@
 #include "media/FileListSort.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
+#include "platform/framework/File.h"
 #include "platform/win/Shell.h"
 
 namespace {
@@ -26,17 +23,14 @@ int CompareBytes(const CString& a, const CString& b)
 
 int64_t CreationSeconds(const CString& path)
 {
-    struct statx st {};
-    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &st) != 0) return 0;
-    if (st.stx_mask & STATX_BTIME) return st.stx_btime.tv_sec;
-    return st.stx_mtime.tv_sec;
+    CFileStatus status;
+    return CFile::GetStatus(path, status) ? status.m_ctime : 0;
 }
 
-uintmax_t SizeOf(const CString& path)
+ULONGLONG SizeOf(const CString& path)
 {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? 0 : size;
+    CFileStatus status;
+    return CFile::GetStatus(path, status) ? status.m_size : 0;
 }
 }
 

@@ -1,6 +1,6 @@
 #include "media/FileProgress.h"
 
-#include <QCoreApplication>
+#include "platform/win/MessagePump.h"
 
 namespace {
 FileProgressWindowFactory& Factory()
@@ -47,6 +47,6 @@ BOOL CFileProgress::Step(int position, int range)
         m_pWindow->SetPos(position);
     }
     // Keeps the window responsive and lets its Cancel button be pressed.
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    PumpWaitingMessages();
     return m_pWindow && m_pWindow->Cancelled() ? FALSE : TRUE;
 }

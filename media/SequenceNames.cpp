@@ -1,9 +1,8 @@
 #include "media/SequenceNames.h"
 
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
+#include "platform/framework/File.h"
 #include "platform/win/SplitPath.h"
 
 namespace {
@@ -32,6 +31,6 @@ CString NextSequenceFileName(const CString& path, int step)
 
 BOOL NextSequenceFileExists(const CString& path)
 {
-    std::error_code error;
-    return std::filesystem::exists(NextSequenceFileName(path, 1), error) ? TRUE : FALSE;
+    CFileStatus status;
+    return CFile::GetStatus(NextSequenceFileName(path, 1), status);
 }

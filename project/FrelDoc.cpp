@@ -1,18 +1,16 @@
 #include "project/FrelDoc.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "media/Image.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/framework/View.h"
+#include "platform/win/Directory.h"
 #include "platform/win/Folders.h"
+#include "platform/win/TempFileName.h"
 #include "project/Groupper.h"
 #include "project/Pane.h"
 #include "project/services/ProjectServices.h"
@@ -43,8 +41,6 @@ bool IsBarePreviewName(const CString& name)
         return false;
     return std::all_of(name.begin() + 7, name.begin() + 15, [](char c) { return c >= '0' && c <= '9'; });
 }
-
-constexpr int kMaxAutoSaveTries = 0x10000;
 
 // Each clip leaves the list before it is deleted, so the list never holds a dead one.
 void DeleteClips(std::vector<CPane*>& clips)
@@ -133,20 +129,11 @@ void CFrelDoc::InitDefaults()
 void CFrelDoc::MakeAutoSaveFile()
 {
     const CString folder = GetDataFolder() + "AutoSave/";
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;  // auto-save then cannot be written
-    // Exclusive creation makes the name this document's alone.
-    unsigned number = GetProjectServices().clock->GetTickCount() % 255;
-    for (int i = 0; i < kMaxAutoSaveTries; ++i, number = (number + 1) & 0xFFFF) {
-        if (number == 0) continue;
-        const CString path = folder + FormatString("AS%X.tmp", number);
-        int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            close(fd);
-            m_strAutoSaveFile = path;
-            return;
-        }
-        if (errno != EEXIST) return;
-    }
+    CreateDirectory(folder);  // when it cannot be made, no file is made in it below
+    // Numbered from the tick count, but created so that the name is this document's alone.
+    const UINT first = GetProjectServices().clock->GetTickCount() % 255;
+    CString name;
+    if (GetTempFileName(folder, "AS", 0, name, first)) m_strAutoSaveFile = name;
 }
 
 void CFrelDoc::MakePreviewFileName()
@@ -308,8 +295,9 @@ BOOL CFrelDoc::IsAutoSaveFile(const char* path) const
 BOOL CFrelDoc::IsPreviewFileCurrent() const
 {
     if (m_strPreviewFile.empty()) return FALSE;
-    struct stat st;
-    if (stat((GetDataFolder() + m_strPreviewFile).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FALSE;
+    CFileStatus status;
+    if (!CFile::GetStatus(GetDataFolder() + m_strPreviewFile, status)) return FALSE;
+    if (status.m_attribute & (CFile::directory | CFile::system)) return FALSE;
     return m_nSelStart == m_nPreviewStart && m_nSelEnd == m_nPreviewEnd;
 }
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "media/FileRoutines.h"
 #include "media/Image.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/ArchiveException.h"
+#include "platform/framework/File.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/SplitPath.h"
 #include "project/FrelDoc.h"
@@ -42,8 +41,8 @@ DWORD TruncToMark(double v)
 
 bool FileExists(const CString& path)
 {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
+    CFileStatus status;
+    return CFile::GetStatus(path, status) != FALSE;
 }
 }
 

@@ -9,9 +9,6 @@
 
 class CDC;
 
-// The colour of a selected handle in an editor that is not the active one.
-constexpr COLORREF kInactiveSelectionColor = RGB(128, 128, 128);
-
 class CPointEditor : public CObject {
 public:
     CPointEditor() = default;
@@ -60,7 +57,7 @@ public:
     // Nothing when disabled. Otherwise the line through the points (closed when
     // m_bClosed, none with m_bNoLines), inverting what lies beneath so that drawing
     // it twice removes it, then a white handle framed in black on every point; the
-    // selected one green when `active`, grey otherwise.
+    // selected one green when `active`, in the system grey-text colour otherwise.
     void Draw(CDC* dc, BOOL active) const;
 
     BOOL m_bFixedX = FALSE;   // dragging changes only y

@@ -3,8 +3,18 @@
 // growable file in memory (undo snapshots, deep copies). Failures throw
 // `CFileException*`.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/framework/FileException.h"
+
+// What CFile::GetStatus tells of a file. Times are seconds since 1970 (UTC).
+struct CFileStatus {
+    int64_t m_ctime = 0;  // creation: the birth time, or the modification time where the file system keeps none
+    int64_t m_mtime = 0;  // last modification
+    int64_t m_atime = 0;  // last access
+    ULONGLONG m_size = 0; // bytes; 0 for a folder or a device
+    BYTE m_attribute = 0; // CFile::Attribute flags
+};
 
 class CFile : public CObject {
     DECLARE_DYNAMIC(CFile)
@@ -26,6 +36,16 @@ public:
         typeBinary = 0x8000,
     };
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
+    enum Attribute : BYTE {
+        normal = 0x00,
+        readOnly = 0x01,  // the owner may not write it
+        system = 0x04,    // neither a plain file nor a folder: a device, pipe or socket
+        directory = 0x10,
+    };
+
+    // The status of the file at `path` (links followed); FALSE when there is none
+    // or it cannot be reached, `status` then unchanged.
+    static BOOL GetStatus(const CString& path, CFileStatus& status);
 
     CFile();
     // Opens or throws.

@@ -222,6 +222,13 @@ CRect CDC::DrawableRect() const
     return m_state.clipped ? Within(bounds, m_state.clip) : bounds;
 }
 
+int CDC::GetClipBox(CRect* rect) const
+{
+    const CRect box = DrawableRect();
+    if (rect) *rect = box;
+    return box.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
 void CDC::FillSolidRect(const CRect& rect, COLORREF color)
 {
     m_state.bkColor = color;

@@ -23,6 +23,10 @@ class QImage;
 // corners. The gaps are left as they are.
 constexpr int PS_DOT = 2;
 
+// What GetClipBox found: nothing to draw on, or a rectangle.
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+
 class CDC {
 public:
     // A memory context with nothing to draw on until a bitmap is selected.
@@ -62,6 +66,9 @@ public:
     // starts from the whole image); RemoveClip draws everywhere again.
     void IntersectClipRect(const CRect& rect);
     void RemoveClip();
+    // The rectangle drawing can reach: the image within the clip, empty when there
+    // is no image or one that is not drawn on. NULLREGION when it is empty.
+    int GetClipBox(CRect* rect) const;
     // Saves pen, brush, font, colours, modes, clip and position; RestoreDC(-1)
     // takes back the last saved state, RestoreDC(n) the state SaveDC answered n
     // with (and drops the ones saved after it). Returns 0 / FALSE when there is none.

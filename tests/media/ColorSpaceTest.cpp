@@ -81,7 +81,9 @@ TEST(ColorSpace, Hsv1536ToRgbGivesLowerChannelsInStepsOfFour)
             const WORD max = std::max({c.r, c.g, c.b});
             ASSERT_EQ(max, 201) << hue << "/" << sat;
             for (const WORD ch : {c.r, c.g, c.b})
-                if (ch != 201) ASSERT_EQ(ch % 4, 0) << hue << "/" << sat;
+                if (ch != 201) {
+                    ASSERT_EQ(ch % 4, 0) << hue << "/" << sat;
+                }
         }
 }
 

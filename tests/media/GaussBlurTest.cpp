@@ -71,7 +71,9 @@ TEST(GaussBlur, SingleBrightPixelSpreadsSymmetrically)
                 ASSERT_EQ(v, p.At(c - dx, c + dy)) << dx << "," << dy;
                 ASSERT_EQ(v, p.At(c + dx, c - dy)) << dx << "," << dy;
                 ASSERT_EQ(v, p.At(c + dy, c + dx)) << dx << "," << dy;
-                if (dx > 0) ASSERT_LE(v, p.At(c + dx - 1, c + dy)) << dx << "," << dy;
+                if (dx > 0) {
+                    ASSERT_LE(v, p.At(c + dx - 1, c + dy)) << dx << "," << dy;
+                }
             }
         // Pad bytes and the guard row are left alone.
         EXPECT_EQ(p.At(31, 0), 0xEE);

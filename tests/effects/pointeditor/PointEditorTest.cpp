@@ -1,5 +1,6 @@
 #include "effects/pointeditor/PointEditor.h"
 #include "platform/gdi/DC.h"
+#include "platform/win/SysColors.h"
 
 #include <gtest/gtest.h>
 
@@ -328,13 +329,14 @@ TEST(PointEditor, DrawInvertsTheLineAndPaintsTheHandles)
     t.editor.Draw(&c.dc, TRUE);
     EXPECT_EQ(c.At(30, 25), Canvas::kGround);
 
-    // The selected handle: green in the active editor, grey in another.
+    // The selected handle: green in the active editor, the system's grey text colour in another.
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
     t.editor.m_nHandle = 6;
     t.editor.Select(1);
     const struct {
         BOOL active;
         QRgb fill;
-    } selections[] = {{TRUE, 0xFF00FF00u}, {FALSE, 0xFF000000u | kInactiveSelectionColor}};
+    } selections[] = {{TRUE, 0xFF00FF00u}, {FALSE, qRgb(GetRValue(grey), GetGValue(grey), GetBValue(grey))}};
     for (const auto& s : selections) {
         Canvas d;
         t.editor.Draw(&d.dc, s.active);
@@ -374,6 +376,18 @@ TEST(PointEditor, DrawStylesAndDisabledEditor)
     far.editor.Draw(&c.dc, TRUE);
     EXPECT_EQ(c.At(0, 25), Canvas::kInverted);
     EXPECT_EQ(c.At(99, 25), Canvas::kInverted);
+
+    // A clip that does not start at the corner: inside it the lines are whole, both
+    // the one stepping right and the one stepping up; outside nothing changes.
+    Editor clipped({0, 0, 100, 50}, {triangle[0], triangle[1], triangle[2]});
+    clipped.editor.m_nHandle = 0;
+    Canvas d;
+    d.dc.IntersectClipRect(CRect(20, 10, 60, 40));
+    clipped.editor.Draw(&d.dc, TRUE);
+    for (int x : {20, 30, 49}) EXPECT_EQ(d.At(x, 25), Canvas::kInverted) << x;
+    for (int y : {10, 15, 24}) EXPECT_EQ(d.At(50, y), Canvas::kInverted) << y;
+    EXPECT_EQ(d.At(19, 25), Canvas::kGround);
+    EXPECT_EQ(d.At(50, 9), Canvas::kGround);
 }
 
 }  // namespace

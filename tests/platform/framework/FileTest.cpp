@@ -271,3 +271,48 @@ TEST(MemFile, AttachedBufferIsUsedInPlaceAndNeverOutgrown)
     EXPECT_EQ(FileCause([&] { f.Write("9", 1); }), CFileException::diskFull);
     EXPECT_EQ(CString(room, room + 8), "12345678");
 }
+
+TEST_F(FileTest, GetStatusTellsKindSizeAndTimes)
+{
+    Put("data.bin", CString(5000, 'x'));
+    ASSERT_EQ(mkdir(PathOf("folder").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0600), 0);
+    Put("locked", "abc");
+    ASSERT_EQ(chmod(PathOf("locked").c_str(), 0400), 0);
+    fs::create_symlink(m_dir / "data.bin", m_dir / "link");
+    const struct {
+        const char* name;
+        BYTE attribute;
+        ULONGLONG size;
+    } cases[] = {
+        {"data.bin", CFile::normal, 5000},
+        {"link", CFile::normal, 5000},  // the file linked to
+        {"folder", CFile::directory, 0},
+        {"pipe", CFile::system, 0},
+        {"locked", CFile::readOnly, 3},
+    };
+    for (const auto& c : cases) {
+        CFileStatus status;
+        ASSERT_TRUE(CFile::GetStatus(PathOf(c.name), status)) << c.name;
+        EXPECT_EQ(status.m_attribute, c.attribute) << c.name;
+        EXPECT_EQ(status.m_size, c.size) << c.name;
+    }
+
+    // Times in seconds; creation is never after the last change.
+    struct stat st;
+    ASSERT_EQ(stat(PathOf("data.bin").c_str(), &st), 0);
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus(PathOf("data.bin"), status));
+    EXPECT_EQ(status.m_mtime, int64_t(st.st_mtime));
+    EXPECT_EQ(status.m_atime, int64_t(st.st_atime));
+    EXPECT_GT(status.m_ctime, 0);
+    EXPECT_LE(status.m_ctime, status.m_mtime);
+
+    CFileStatus untouched;
+    untouched.m_size = 77;
+    for (const char* absent : {"missing", "data.bin/inside"}) {
+        EXPECT_FALSE(CFile::GetStatus(PathOf(absent), untouched)) << absent;
+        EXPECT_EQ(untouched.m_size, 77u);
+    }
+    EXPECT_FALSE(CFile::GetStatus("", untouched));
+}

@@ -222,9 +222,14 @@ TEST_F(DCTest, PolygonFillsPixelCentresAndOutlinesEveryEdge)
 
 TEST_F(DCTest, ClipAndSavedStates)
 {
+    CRect box;
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(0, 0, 16, 12));
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(CRect(4, 4, 10, 10));
     dc.IntersectClipRect(CRect(0, 0, 8, 8));
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(4, 4, 8, 8));
     dc.SelectPen(CPen(PS_SOLID, kRed));
     dc.FillSolidRect(CRect(0, 0, 16, 12), kRed);
     EXPECT_EQ(Marked(image), Area(CRect(4, 4, 8, 8)));
@@ -240,6 +245,8 @@ TEST_F(DCTest, ClipAndSavedStates)
     dc.IntersectClipRect(CRect(5, 5, 9, 9));  // disjoint: nothing left to draw on
     dc.FillSolidRect(CRect(0, 0, 16, 12), kRed);
     EXPECT_TRUE(Marked(image).empty());
+    EXPECT_EQ(dc.GetClipBox(&box), NULLREGION);
+    EXPECT_TRUE(box.IsRectEmpty());
     dc.RemoveClip();
     dc.FillSolidRect(CRect(0, 0, 1, 1), kRed);
     EXPECT_EQ(Marked(image).size(), 1u);
@@ -391,6 +398,9 @@ TEST(DCBitmap, MemoryContextWithoutBitmapDrawsNothing)
     dc.FillSolidRect(CRect(0, 0, 10, 10), kRed);
     dc.LineTo(5, 5);
     EXPECT_EQ(dc.GetPixel(0, 0), COLORREF(-1));
+    CRect box(1, 2, 3, 4);
+    EXPECT_EQ(dc.GetClipBox(&box), NULLREGION);
+    EXPECT_TRUE(box.IsRectEmpty());
 
     CBitmap bitmap;
     EXPECT_FALSE(bitmap.CreateCompatibleBitmap(nullptr, 0, 5));
@@ -398,6 +408,8 @@ TEST(DCBitmap, MemoryContextWithoutBitmapDrawsNothing)
     ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 4, 4));
     EXPECT_EQ(dc.SelectObject(&bitmap), nullptr);
     EXPECT_EQ(dc.GetPixel(3, 3), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(0, 0, 4, 4));
     EXPECT_EQ(bitmap.CopyDibBits(nullptr, 0), 0u);
     EXPECT_EQ(dc.SelectObject(nullptr), &bitmap);
 }
