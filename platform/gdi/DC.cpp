@@ -67,6 +67,21 @@ inline void Put(uchar* p, Layout layout, BYTE r, BYTE g, BYTE b)
 
 inline void Put(uchar* p, Layout layout, COLORREF c) { Put(p, layout, GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+// XOR with white: inverting twice gives the pixel back.
+inline void Invert(uchar* p, Layout layout)
+{
+    if (layout == Layout::Xrgb32) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        v ^= 0x00FFFFFFu;
+        std::memcpy(p, &v, 4);
+    } else {
+        p[0] ^= 0xFF;
+        p[1] ^= 0xFF;
+        p[2] ^= 0xFF;
+    }
+}
+
 inline COLORREF Get(const uchar* p, Layout layout)
 {
     switch (layout) {
@@ -182,6 +197,8 @@ CFont CDC::SelectFont(const CFont& font)
 COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(m_state.textColor, color); }
 COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(m_state.bkColor, color); }
 int CDC::SetBkMode(int mode) { return std::exchange(m_state.bkMode, mode); }
+
+int CDC::SetROP2(int mode) { return std::exchange(m_state.rop2, mode == R2_NOT ? R2_NOT : R2_COPYPEN); }
 int CDC::SetStretchBltMode(int mode) { return std::exchange(m_state.stretchMode, mode); }
 
 void CDC::IntersectClipRect(const CRect& rect)
@@ -263,16 +280,7 @@ void CDC::InvertRect(const CRect& rect)
     for (int y = r.top; y < r.bottom; ++y) {
         uchar* p = s.At(r.left, y);
         for (int x = r.left; x < r.right; ++x, p += s.PixelBytes()) {
-            if (s.layout == Layout::Xrgb32) {
-                uint32_t v;
-                std::memcpy(&v, p, 4);
-                v ^= 0x00FFFFFFu;
-                std::memcpy(p, &v, 4);
-            } else {
-                p[0] ^= 0xFF;
-                p[1] ^= 0xFF;
-                p[2] ^= 0xFF;
-            }
+            Invert(p, s.layout);
         }
     }
 }
@@ -394,7 +402,10 @@ int64_t CDC::PlotLine(CPoint a, CPoint b, COLORREF color, int64_t phase)
         if (minor < minorMin || minor >= minorMax) continue;
         const int64_t major = major0 + majorStep * i;
         const int x = int(xMajor ? major : minor), y = int(xMajor ? minor : major);
-        Put(s.At(x, y), s.layout, color);
+        if (m_state.rop2 == R2_NOT)
+            Invert(s.At(x, y), s.layout);
+        else
+            Put(s.At(x, y), s.layout, color);
     }
     return n;
 }

@@ -54,6 +54,8 @@ public:
     COLORREF SetBkColor(COLORREF color);
     int SetBkMode(int mode);
     int SetStretchBltMode(int mode);
+    // R2_COPYPEN or R2_NOT for lines; returns the mode before.
+    int SetROP2(int mode);
     CPen GetPen() const { return m_state.pen; }
     CBrush GetBrush() const { return m_state.brush; }
     CFont GetFont() const { return m_state.font; }
@@ -132,6 +134,7 @@ private:
         COLORREF bkColor = RGB(255, 255, 255);
         int bkMode = OPAQUE;
         int stretchMode = BLACKONWHITE;
+        int rop2 = R2_COPYPEN;
         bool clipped = false;
         CRect clip;
         CPoint position;

@@ -10,6 +10,11 @@ constexpr int PS_NULL = 5;
 
 // Background modes for text.
 constexpr int TRANSPARENT = 1;
+
+// Line drawing modes: the pen's colour, or the inverse of what lies beneath
+// (drawing the same line twice then restores the picture).
+constexpr int R2_NOT = 6;
+constexpr int R2_COPYPEN = 13;
 constexpr int OPAQUE = 2;
 
 // Stretch modes. Every stretch here deletes the rows and columns it drops, as

@@ -123,6 +123,24 @@ TEST_F(DCTest, LinesFarOutsideAreClippedWithoutWalkingThem)
     EXPECT_EQ(Marked(image), want);
 }
 
+TEST_F(DCTest, InvertingLinesTakeThemselvesAwayWhenDrawnAgain)
+{
+    image.setPixel(2, 1, qRgb(10, 20, 30));
+    dc.SelectPen(CPen(PS_SOLID, kRed));
+    EXPECT_EQ(dc.SetROP2(R2_NOT), R2_COPYPEN);
+    dc.MoveTo(1, 1);
+    dc.LineTo(5, 1);
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(2, 1), qRgb(245, 235, 225));
+    EXPECT_EQ(image.pixel(5, 1), qRgb(255, 255, 255));
+    dc.MoveTo(1, 1);
+    dc.LineTo(5, 1);
+    EXPECT_EQ(image.pixel(2, 1), qRgb(10, 20, 30));
+    EXPECT_TRUE(Marked(image).count({2, 1}));
+    image.setPixel(2, 1, qRgb(255, 255, 255));
+    EXPECT_TRUE(Marked(image).empty());
+}
+
 TEST_F(DCTest, NullPenMovesWithoutDrawing)
 {
     dc.SelectPen(CPen(PS_NULL, kRed));
