@@ -1,7 +1,9 @@
 // Median: the median of each channel over the window (edge pixels repeated outside the image).
 // Short windows slide one histogram along the row, adding and dropping a column of samples per
-// step; tall windows keep one histogram per image column that slides down a row at a time and
-// build the window's histogram from those, so each step costs the same whatever the window.
+// step. Taller ones keep one histogram per image column that slides down a row at a time, with
+// a coarse level of 16 bins over the fine 256; along a row only the window's coarse histogram
+// is kept exact, and the one fine block the median falls in is brought up to date when it is
+// needed, so each step costs a bounded number of bins whatever the window.
 #include "lib/Zuapi/tools/HostToolFns.h"
 #include "lib/Zuapi/tools/ToolSupport.h"
 
@@ -12,11 +14,10 @@ using namespace hosttools;
 namespace {
 
 // Windows of at most this many rows use the row-sliding histogram.
-constexpr int kRowSlidingMaxHeight = 31;
+constexpr int kRowSlidingMaxHeight = 11;
 
 // The value that has `half` samples below it in sorted order.
-template <typename Count>
-int MedianOf(const Count* hist, uint32_t half)
+int MedianOf(const uint32_t* hist, uint32_t half)
 {
     uint32_t below = 0;
     int v = 0;
@@ -67,52 +68,68 @@ void RowSliding(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
     }
 }
 
+// 16 coarse bins (the top four bits of a sample) over 16 fine blocks of 16 bins.
+constexpr int kCoarseBins = 16;
+constexpr int kBlockBins = 16;
+
 void ColumnHistograms(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
 {
-    const int w = s.width, h = s.height, ch = s.bytesPerPixel;
-    const uint32_t half = uint32_t(2 * win.rx + 1) * uint32_t(2 * win.ry + 1) / 2;
-    // Counts stay below 201 * 201 < 65536; the window sums wrap harmlessly in between.
-    const size_t lanes = size_t(w) * size_t(ch);
-    std::vector<uint16_t> columns(lanes * 256, 0);
-    std::vector<uint16_t> kernel(256);
-    auto column = [&](int x, int c) { return columns.data() + (size_t(x) * size_t(ch) + size_t(c)) * 256; };
+    const int w = s.width, h = s.height, ch = s.bytesPerPixel, rx = win.rx;
+    const uint32_t half = uint32_t(2 * rx + 1) * uint32_t(2 * win.ry + 1) / 2;
+    // Counts stay below 201 * 201 < 65536; the sums wrap harmlessly in between.
+    // Per channel: the coarse histograms of all columns, then the fine ones block by block
+    // (block b of every column side by side, so catching a block up reads memory in order).
+    const size_t plane = size_t(w) * 256;
+    std::vector<uint16_t> coarse(size_t(ch) * size_t(w) * kCoarseBins, 0), fine(size_t(ch) * plane, 0);
+    auto coarseOf = [&](int c, int x) { return coarse.data() + (size_t(c) * size_t(w) + size_t(x)) * kCoarseBins; };
+    auto blockOf = [&](int c, int b, int x) {
+        return fine.data() + size_t(c) * plane + (size_t(b) * size_t(w) + size_t(x)) * kBlockBins;
+    };
+    auto change = [&](const BYTE* row, int delta) {
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < ch; ++c) {
+                const int v = row[x * ch + c];
+                uint16_t& cc = coarseOf(c, x)[v >> 4];
+                uint16_t& fc = blockOf(c, v >> 4, x)[v & 15];
+                cc = uint16_t(cc + delta);
+                fc = uint16_t(fc + delta);
+            }
+    };
 
-    for (int dy = -win.ry; dy <= win.ry; ++dy) {
-        const BYTE* r = ToolRow(s, ClampIndex(dy, h));
-        for (size_t i = 0; i < lanes; ++i)
-            ++columns[i * 256 + r[i]];
-    }
+    for (int dy = -win.ry; dy <= win.ry; ++dy)
+        change(ToolRow(s, ClampIndex(dy, h)), 1);
+
+    uint16_t kc[kCoarseBins];
+    uint16_t kf[kCoarseBins][kBlockBins];
+    int upTo[kCoarseBins]; // the x that fine block b of the window was last brought to; -1 none
     for (int y = 0; y < h; ++y) {
         if (y > 0) {
             const int outRow = ClampIndex(y - 1 - win.ry, h), inRow = ClampIndex(y + win.ry, h);
             if (outRow != inRow) {
-                const BYTE* ro = ToolRow(s, outRow);
-                const BYTE* ri = ToolRow(s, inRow);
-                for (size_t i = 0; i < lanes; ++i) {
-                    --columns[i * 256 + ro[i]];
-                    ++columns[i * 256 + ri[i]];
-                }
+                change(ToolRow(s, outRow), -1);
+                change(ToolRow(s, inRow), 1);
             }
         }
         BYTE* d = ToolRow(dst, y);
         for (int c = 0; c < ch; ++c) {
-            uint16_t* k = kernel.data();
-            std::fill(k, k + 256, uint16_t(0));
-            for (int dx = -win.rx; dx <= win.rx; ++dx) {
-                const uint16_t* col = column(ClampIndex(dx, w), c);
-                for (int v = 0; v < 256; ++v)
-                    k[v] = uint16_t(k[v] + col[v]);
-            }
-            d[c] = BYTE(MedianOf(k, half));
-            for (int x = 1; x < w; ++x) {
-                const int out = ClampIndex(x - 1 - win.rx, w), in = ClampIndex(x + win.rx, w);
-                if (out != in) {
-                    const uint16_t* co = column(out, c);
-                    const uint16_t* ci = column(in, c);
-                    for (int v = 0; v < 256; ++v)
-                        k[v] = uint16_t(k[v] + ci[v] - co[v]);
+            SumColumns<kCoarseBins>(kc, coarseOf(c, 0), static_cast<const uint16_t*>(nullptr), -rx, rx, w);
+            std::fill(upTo, upTo + kCoarseBins, -1);
+            for (int x = 0; x < w; ++x) {
+                if (x > 0) {
+                    const int out = ClampIndex(x - 1 - rx, w), in = ClampIndex(x + rx, w);
+                    if (out != in)
+                        SlideBins<kCoarseBins>(kc, coarseOf(c, in), coarseOf(c, out));
                 }
-                d[x * ch + c] = BYTE(MedianOf(k, half));
+                uint32_t below = 0;
+                int b = 0;
+                while (below + kc[b] <= half)
+                    below += kc[b++];
+                uint16_t* k = kf[b];
+                CatchUpWindow<kBlockBins>(k, upTo[b], x, rx, w, blockOf(c, b, 0));
+                int v = 0;
+                while (below + k[v] <= half)
+                    below += k[v++];
+                d[x * ch + c] = BYTE(b * kBlockBins + v);
             }
         }
     }

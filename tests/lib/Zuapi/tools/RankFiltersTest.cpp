@@ -116,13 +116,15 @@ class ExactTools : public testing::TestWithParam<ExactCase> {};
 TEST_P(ExactTools, MatchDirectComputation)
 {
     // Windows on both sides of each tool's switch between its short and tall-window methods,
-    // and windows larger than the image (41 rows) in each direction.
+    // and windows larger than the image in each direction. The wider image lets long runs of
+    // columns be summed by their stored run sums (its width is no multiple of a run).
     const WindowCase windows[] = {{3, 3}, {7, 7}, {5, 31}, {3, 33}, {15, 17}, {33, 33}, {201, 3}, {15, 61}};
     struct Kind {
         int bpp, levels; // few levels give many ties
+        int width, height;
     };
-    for (const Kind kind : {Kind{3, 256}, Kind{1, 3}, Kind{3, 4}}) {
-        TestImage src = RandomImage(13, 41, kind.bpp, uint32_t(kind.bpp * 100 + kind.levels), kind.levels);
+    for (const Kind kind : {Kind{3, 256, 13, 41}, Kind{1, 3, 13, 41}, Kind{3, 4, 13, 41}, Kind{3, 256, 75, 23}}) {
+        TestImage src = RandomImage(kind.width, kind.height, kind.bpp, uint32_t(kind.bpp * 100 + kind.levels), kind.levels);
         for (const WindowCase& win : windows) {
             const TestImage out = RunHostTool(GetParam().tool, src, {win.w, win.h, 0, 0});
             int wrong = 0;
@@ -132,7 +134,7 @@ TEST_P(ExactTools, MatchDirectComputation)
                         if (out.At(x, y)[c] != GetParam().ref(src, x, y, c, win.w / 2, win.h / 2))
                             ++wrong;
             EXPECT_EQ(wrong, 0) << "window " << win.w << "x" << win.h << " bpp " << kind.bpp << " levels "
-                                << kind.levels;
+                                << kind.levels << " image " << kind.width << "x" << kind.height;
         }
     }
 }
