@@ -1,6 +1,7 @@
 // The "Super Screen" key: pixels classified by sampled colours, the screen
 // replaced by the background carrying the screen's lighting, borders colour-corrected.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -96,7 +97,7 @@ void CTransparency::KeySuperScreen(int t, CImage* background, CImage* overlay, C
     }
     m_pMaskBits = m_Weights.data();
 
-    double overSum[3] = {0, 0, 0}, backSum[3] = {0, 0, 0};
+    int64_t overSum[3] = {0, 0, 0}, backSum[3] = {0, 0, 0};
     for (int y = 0; y < h; ++y) {
         const BYTE* o = overlay->GetRow(y);
         const BYTE* b = background->GetRow(y);
@@ -112,11 +113,11 @@ void CTransparency::KeySuperScreen(int t, CImage* background, CImage* overlay, C
             }
         }
     }
-    const double pixels = double(w) * double(h);
+    const int64_t pixels = int64_t(w) * h;
     m_nOverAvgB = LONG(overSum[0] / pixels);
     m_nOverAvgG = LONG(overSum[1] / pixels);
     m_nOverAvgR = LONG(overSum[2] / pixels);
-    const int64_t bB = int64_t(backSum[0] / pixels), bG = int64_t(backSum[1] / pixels), bR = int64_t(backSum[2] / pixels);
+    const int64_t bB = backSum[0] / pixels, bG = backSum[1] / pixels, bR = backSum[2] / pixels;
     const int64_t level = (int64_t(m_nOverAvgR) + m_nOverAvgG + m_nOverAvgB) / 3, levelBack = (bR + bG + bB) / 3;
     if (levelBack != 0) {
         m_nBackAvgR = LONG(bR * level / levelBack);

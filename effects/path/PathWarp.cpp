@@ -1,7 +1,6 @@
 // The inverse warp: each frame pixel inside the mask finds its source position
 // from its distances to the quadrilateral's four edges.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "effects/path/Path.h"
@@ -62,25 +61,43 @@ inline BYTE SamplePlane(const BYTE* plane, PlaneSize size, int u, int v, const B
                              fu * fv * r1[iu1]);
 }
 
-// The source position of a frame pixel from its distances to the edges.
+// The source position of a frame pixel from its distances to the edges. Each
+// distance's numerator is a cross product of whole numbers; quadrilateral points
+// stay within 2^24 and mask sides within 2^15, so it is exact in 64 bits and
+// linear along a row: its value at x = 0 is worked out once per row.
 struct InverseMap {
-    double q0x, q0y, q1x, q1y, q2x, q2y;
-    double ex[4], ey[4], len[4];
+    int64_t q0x, q0y, q1x, q1y, q2x, q2y;
+    int64_t ex[4], ey[4];
+    double len[4];
     bool horizontal, vertical;
     double w, h;
 
-    void Map(double x, double y, double& u, double& v) const
+    struct Row {
+        int64_t base[4];
+    };
+
+    Row At(int64_t y) const
+    {
+        return Row{{(q0y - y) * ex[0] - q0x * ey[0], ex[1] * (q2y - y) - ey[1] * q2x, (q0y - y) * ex[2] - q0x * ey[2],
+                    ex[3] * (q1y - y) - ey[3] * q1x}};
+    }
+
+    double Distance(const Row& row, int k, int64_t x) const
+    {
+        const int64_t n = row.base[k] + x * ey[k];
+        return double(n < 0 ? -n : n) / len[k];
+    }
+
+    void Map(const Row& row, int64_t x, double& u, double& v) const
     {
         u = 0;
         if (horizontal) {
-            const double d0 = std::fabs(std::trunc((q0y - y) * ex[0] - (q0x - x) * ey[0])) / len[0];
-            const double d1 = std::fabs(std::trunc(ex[1] * (q2y - y) - ey[1] * (q2x - x))) / len[1];
+            const double d0 = Distance(row, 0, x), d1 = Distance(row, 1, x);
             u = d0 + d1 == 0 ? w : w * d0 / (d0 + d1);
         }
         v = 0;
         if (vertical) {
-            const double d2 = std::fabs(std::trunc((q0y - y) * ex[2] - (q0x - x) * ey[2])) / len[2];
-            const double d3 = std::fabs(std::trunc(ex[3] * (q1y - y) - ey[3] * (q1x - x))) / len[3];
+            const double d2 = Distance(row, 2, x), d3 = Distance(row, 3, x);
             v = d2 + d3 == 0 ? h : h * d3 / (d2 + d3);
         }
     }
@@ -144,7 +161,7 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
         const BYTE* maskRow =
             (m_pMaskBits && r < m_nMaskHeight) ? m_pMaskBits + size_t(r) * size_t(m_nMaskStride) : nullptr;
         const int maskWidth = maskRow ? std::min(w, int(m_nMaskWidth)) : 0;
-        const double y = double(m_nMaskHeight - r);
+        const InverseMap::Row row = map.At(int64_t(m_nMaskHeight) - r);
         for (int x = 0; x < w; ++x, out += 3) {
             const int m = x < maskWidth ? maskRow[x] : 255;
             if (m == 255) {
@@ -154,7 +171,7 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
                 continue;
             }
             double u, v;
-            map.Map(double(x), y, u, v);
+            map.Map(row, x, u, v);
             if (m != 0) {
                 // An anti-aliased edge: the picture blended into the outside colour.
                 const COLORREF s = source.GetPixel(int(u), int(v));

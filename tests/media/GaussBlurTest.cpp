@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -154,4 +155,66 @@ TEST(GaussBlur, BrightenPlaneUsesTheFactorOfItsLevel)
         for (int i = 0; i < 6; ++i) ASSERT_EQ(plane[i], c.out) << c.level << " " << int(c.in);
         EXPECT_EQ(plane[6], 9);
     }
+}
+
+namespace {
+uint64_t Fnv1a(const std::vector<BYTE>& bytes)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (const BYTE b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// Pseudo-random bytes, the same on every run.
+std::vector<BYTE> Noise(size_t n)
+{
+    std::vector<BYTE> bytes(n);
+    uint32_t seed = 12345;
+    for (BYTE& b : bytes) b = BYTE((seed = seed * 1664525u + 1013904223u) >> 24);
+    return bytes;
+}
+}
+
+// Smoothed masks are part of every keyed frame: the exact bytes are pinned.
+TEST(GaussBlur, NoisePicturesGiveTheirKnownBytes)
+{
+    const struct {
+        int w, h, channels;
+        double size;
+        uint64_t hash;
+    } cases[] = {
+        {1, 1, 1, 4, 0x878709f731d4cacdull},   {3, 2, 3, 2, 0x28cc8cd821a60a20ull},
+        {13, 11, 3, 8, 0xdf8c41eb547387d0ull}, {37, 5, 1, 16, 0xae9bca6a4f401e36ull},
+        {9, 40, 1, 4, 0xb0061dcc528f3645ull},  {20, 17, 3, 32, 0x671e29bcf9995d99ull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.channels << ", size " << c.size);
+        const int stride = ((c.w * c.channels + 3) & ~3) + 4;
+        std::vector<BYTE> px = Noise(size_t(stride) * c.h);
+        if (c.channels == 3)
+            GaussBlurRgb(c.w, c.h, stride, px.data(), c.size);
+        else
+            GaussBlurPlane(c.w, c.h, stride, px.data(), c.size);
+        EXPECT_EQ(Fnv1a(px), c.hash);
+    }
+}
+
+// Lines are blurred side by side in groups; none may see its neighbours. Equal rows
+// pass the vertical pass unchanged, so every row must come out as the row alone does.
+TEST(GaussBlur, EachLineIsBlurredOnItsOwn)
+{
+    for (const int channels : {1, 3})
+        for (const int w : {5, 8, 11, 29}) {
+            SCOPED_TRACE(testing::Message() << w << " pixels, " << channels << " channels");
+            const int h = 7, stride = w * channels + 5;
+            const std::vector<BYTE> row = Noise(size_t(stride));
+            std::vector<BYTE> alone = row, picture;
+            for (int y = 0; y < h; ++y) picture.insert(picture.end(), row.begin(), row.end());
+            auto blur = channels == 3 ? GaussBlurRgb : GaussBlurPlane;
+            blur(w, 1, stride, alone.data(), 8);
+            blur(w, h, stride, picture.data(), 8);
+            ASSERT_NE(alone, row);
+            for (int y = 0; y < h; ++y)
+                ASSERT_TRUE(std::equal(alone.begin(), alone.end(), picture.begin() + ptrdiff_t(y) * stride)) << "row " << y;
+        }
 }
