@@ -168,6 +168,8 @@ public:
     // The first two video clips on strip Va or Vb that cover frame `where.x`, in list
     // order; null where fewer are found.
     void FindBaseClipsAt(const CPoint& where, CPane** first, CPane** second) const;
+    // TRUE when transition clip `transition` runs from the Va picture to the Vb picture.
+    BOOL IsTransitionAToB(const CPane* transition) const;
 
     // --- the project format's path handling ---
     void ConvertClipPaths(BOOL absolute, const CString& folder);

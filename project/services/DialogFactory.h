@@ -14,9 +14,11 @@ class CFilter;
 class CFilterCatalogue;
 class CFrelDoc;
 class CPane;
+class CPaneTransition;
 class CPaneVideo;
 class CPath;
 class CTranspParameters;
+class CTransition;
 
 // "General properties": the project's output settings and, for a new project, the
 // preset list (index 0 keeps the current settings, i >= 1 picks preset i - 1).
@@ -85,6 +87,27 @@ struct TuneSequenceRequest {
     BOOL marksEditable = TRUE;
 };
 
+// "Transition options": edits a working copy of the clip's transition; the clip takes
+// it over on OK. `aToB`: the clip's A picture comes from strip Va.
+struct TransitionOptionsRequest {
+    CFrelDoc* doc = nullptr;
+    BOOL aToB = TRUE;
+    CTransition* transition = nullptr;
+    int start = 0;
+    int length = 0;
+};
+
+// "Trimming" of a transition between its two base clips; the dialog applies it itself.
+struct TrimmingRequest {
+    CPaneTransition* transition = nullptr;
+    CPane* initialClip = nullptr;
+    CPane* endClip = nullptr;
+    int start = 0;
+    int length = 0;
+    int endInPoint = 0;
+    int lastFrame = 0;
+};
+
 // Answers of the "Path" question and of the missing-file dialog.
 constexpr int kPathEdit = 1, kPathDelete = 4, kPathCancel = 2;
 constexpr int kMissingSkip = 1, kMissingFind = 1088, kMissingCancel = 2;
@@ -102,6 +125,8 @@ public:
     virtual BOOL RunTransparencyOptions(TransparencyOptionsRequest&) { return FALSE; }
     virtual BOOL RunClipSpeed(ClipSpeedRequest&) { return FALSE; }
     virtual BOOL RunTuneSequence(TuneSequenceRequest&) { return FALSE; }
+    virtual BOOL RunTransitionOptions(TransitionOptionsRequest&) { return FALSE; }
+    virtual BOOL RunTrimming(TrimmingRequest&) { return FALSE; }
     // The missing-file dialog showing `message`: kMissingSkip, kMissingFind or kMissingCancel.
     virtual int RunMissingFile(const CString&) { return kMissingCancel; }
     // An information dialog by its template number.
