@@ -44,6 +44,16 @@ void CClipLoadScope::Untrack(CGroupMember* member)
         if (s->m_members.erase(member)) return;
 }
 
+BOOL CClipLoadScope::IsFileChecked(const std::string& path)
+{
+    return t_active && t_active->m_checkedFiles.count(path) ? TRUE : FALSE;
+}
+
+void CClipLoadScope::MarkFileChecked(const std::string& path)
+{
+    if (t_active) t_active->m_checkedFiles.insert(path);
+}
+
 BOOL CClipLoadScope::CheckStructure(const std::vector<CPane*>& video, const std::vector<CPane*>& sound) const
 {
     std::unordered_set<const CGroupMember*> listed;

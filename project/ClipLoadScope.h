@@ -4,6 +4,7 @@
 // every clip and group being read, so that a failed load frees all of them and a
 // finished load can be checked before anything walks the groups.
 #include <unordered_set>
+#include <string>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
@@ -29,6 +30,11 @@ public:
 
     const std::unordered_set<CGroupMember*>& GetMembers() const { return m_members; }
 
+    // Media files that proved readable in the active load: clips sharing a file
+    // probe it once per load. Outside a load nothing is remembered.
+    static BOOL IsFileChecked(const std::string& path);
+    static void MarkFileChecked(const std::string& path);
+
     // Called by CGroupMember when it is read and when it goes away.
     static void Track(CGroupMember* member);
     static void Untrack(CGroupMember* member);
@@ -36,5 +42,6 @@ public:
 private:
     CClipLoadScope* m_pPrevious;
     std::unordered_set<CGroupMember*> m_members;
+    std::unordered_set<std::string> m_checkedFiles;
     bool m_bReleased = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/win/Directory.h"
 #include "platform/win/Folders.h"
 #include "platform/win/TempFileName.h"
+#include "project/AutoSaveFiles.h"
 #include "project/Groupper.h"
 #include "project/Pane.h"
 #include "project/services/ProjectServices.h"
@@ -59,16 +60,22 @@ BOOL IsRestoringProjects() { return g_bRestoring; }
 CFrelDoc::CFrelDoc()
 {
     InitDefaults();
+    RegisterCommands();
     m_bOwnsFiles = true;
     MakeAutoSaveFile();
     MakePreviewFileName();
 }
 
-CFrelDoc::CFrelDoc(int) { InitDefaults(); }
+CFrelDoc::CFrelDoc(int)
+{
+    InitDefaults();
+    RegisterCommands();
+}
 
 CFrelDoc::CFrelDoc(const CFrelDoc& other) : CDocument()
 {
     InitDefaults();
+    RegisterCommands();
     m_strProjectPath = other.m_strProjectPath;
     CMemFile file(1024);
     {
@@ -133,7 +140,9 @@ void CFrelDoc::MakeAutoSaveFile()
     // Numbered from the tick count, but created so that the name is this document's alone.
     const UINT first = GetProjectServices().clock->GetTickCount() % 255;
     CString name;
-    if (GetTempFileName(folder, "AS", 0, name, first)) m_strAutoSaveFile = name;
+    if (!GetTempFileName(folder, "AS", 0, name, first)) return;
+    m_strAutoSaveFile = name;
+    m_autoSaveLock.Lock(AutoSaveLockPath(name));
 }
 
 void CFrelDoc::MakePreviewFileName()
@@ -174,6 +183,7 @@ void CFrelDoc::ReleaseFiles()
         PreviewNamesInUse().erase(m_strPreviewFile);
     }
     if (!m_strAutoSaveFile.empty()) std::remove(m_strAutoSaveFile.c_str());
+    m_autoSaveLock.RemoveAndUnlock();
 }
 
 void CFrelDoc::RemoveAllClips()

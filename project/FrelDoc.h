@@ -9,6 +9,7 @@
 #include "media/CompressionSettings.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/Geometry.h"
+#include "platform/win/FileLock.h"
 #include "platform/win/WaveFormat.h"
 #include "project/PaneSet.h"
 #include "project/StripDrawContext.h"
@@ -38,6 +39,12 @@ constexpr int kCmdFirstTimeUnits = 32794;   // .. 32797
 constexpr int kCmdFirstRulerUnit = 32798;   // .. 32812
 constexpr int kRulerUnitCount = 15;
 
+// Command identifiers the document handles itself.
+constexpr UINT kCmdFileSave = 57603;
+constexpr UINT kCmdFileSaveAs = 57604;
+constexpr UINT kCmdEditUndo = 57643;
+constexpr UINT kCmdEditRedo = 57644;
+
 // Set by the application while it restores auto-saved projects: new documents
 // then ask nothing.
 void SetRestoringProjects(BOOL restoring);
@@ -63,7 +70,34 @@ public:
     BOOL IsModified() override;
     void SetModifiedFlag(BOOL modified = TRUE) override;
     BOOL OnNewDocument() override;
+    // Reads the project file at `path` whole; on any failure the document stays as
+    // it was and the user is told which file failed and why.
+    BOOL OnOpenDocument(const char* path) override;
+    // Writes the project into `path` through a replacing write: a failure leaves
+    // the old file, the path, the title and the modified flag as they were.
+    BOOL OnSaveDocument(const char* path) override;
     void OnCloseDocument() override;
+
+    // --- the project file ---
+    // TRUE when `path` is a readable file starting with the current project header.
+    static BOOL IsCurrentProjectFile(const char* path);
+    // Saves into `path`, or into a file the user chooses when it is empty; the
+    // document then takes the path and its title.
+    BOOL DoSave(const CString& path);
+    void OnFileSave() { DoSave(GetPathName()); }
+    void OnFileSaveAs() { DoSave(CString()); }
+    // Puts the windows where the settings file says; nothing is stored yet.
+    void RestoreWindowLayout() {}
+
+    // --- undo and auto-save ---
+    void OnEditUndo() { UndoOrRedo(TRUE); }
+    void OnEditRedo() { UndoOrRedo(FALSE); }
+    // Writes the auto-save file; failures are silent and keep the previous file.
+    void WriteAutoSave();
+    // Reads an auto-save file left by an earlier run into this document, which then
+    // saves into that file and deletes it when it goes. FALSE (after "Can't restore
+    // document!") when the file is in use, unreadable or damaged: it stays as it was.
+    BOOL RestoreFromAutoSave(const CString& file);
 
     // --- settings ---
     CSize GetFrameSize() const { return {m_nFrameWidth, m_nFrameHeight}; }
@@ -214,10 +248,14 @@ public:
     CString m_strAutoSaveFile;
 
 private:
+    void RegisterCommands();
+    void UndoOrRedo(BOOL undo);
     void MakeAutoSaveFile();
     void MakePreviewFileName();
     void ReleaseFiles();
 
     // Only the framework's documents own files on disk.
     bool m_bOwnsFiles = false;
+    // Held on the lock file beside the auto-save file while the document lives.
+    CFileLock m_autoSaveLock;
 };

@@ -24,7 +24,13 @@ void WriteList(CArchive& ar, const std::vector<CPane*>& list)
     for (CPane* pane : list) ar.WriteObject(pane);
 }
 
-void ReadList(CArchive& ar, std::vector<CPane*>& list)
+// The video list holds picture-producing clips only, the sound list sound clips only.
+bool BelongsToList(const CPane* pane, bool video)
+{
+    return video ? pane->HasPicture() : (pane->HasSound() && !pane->HasPicture());
+}
+
+void ReadList(CArchive& ar, std::vector<CPane*>& list, bool video)
 {
     const DWORD count = ar.ReadCount();
     // Every entry takes at least a 2-byte tag.
@@ -32,18 +38,18 @@ void ReadList(CArchive& ar, std::vector<CPane*>& list)
     for (DWORD i = 0; i < count; ++i) {
         CObject* object = ar.ReadObject(RUNTIME_CLASS(CPane));
         if (!object) AfxThrowArchiveException(CArchiveException::generic);
-        list.push_back(static_cast<CPane*>(object));
+        auto* pane = static_cast<CPane*>(object);
+        // Pushed first: the load scope frees it with the rest when it is refused.
+        list.push_back(pane);
+        if (!BelongsToList(pane, video)) {
+            auto* e = new CArchiveException(CArchiveException::badClass, ar.GetFile() ? ar.GetFile()->GetFilePath() : CString());
+            e->m_strClassName = pane->GetRuntimeClass()->m_lpszClassName;
+            throw e;
+        }
     }
 }
 
 void WritePair(CArchive& ar, int a, int b) { ar << LONG(a) << LONG(b); }
-void ReadPair(CArchive& ar, int& a, int& b)
-{
-    LONG x, y;
-    ar >> x >> y;
-    a = x;
-    b = y;
-}
 }
 
 void CFrelDoc::ConvertClipPaths(BOOL absolute, const CString& folder)
@@ -81,8 +87,10 @@ void CFrelDoc::RemoveMissingClips()
 void CFrelDoc::Serialize(CArchive& ar)
 {
     const CString filePath = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
-    if (!filePath.empty() && !IsAutoSaveFile(filePath.c_str())) m_strProjectPath = filePath;
-    const PathParts parts = SplitPath(m_strProjectPath);
+    // The document takes the file's path only once the whole file went through.
+    const CString projectPath =
+        !filePath.empty() && !IsAutoSaveFile(filePath.c_str()) ? filePath : m_strProjectPath;
+    const PathParts parts = SplitPath(projectPath);
     const CString folder = parts.drive + parts.dir;
 
     if (ar.IsStoring()) {
@@ -110,69 +118,67 @@ void CFrelDoc::Serialize(CArchive& ar)
         m_soundCompression.Write(record);
         ar.Write(record, sizeof record);
         ar.Write(m_soundFormat.data(), sizeof(WAVEFORMATEX));
+        m_strProjectPath = projectPath;
         return;
     }
 
-    RemoveAllClips();
+    // Nothing of the document changes until everything was read and checked; the
+    // clips read so far go with the scope when the reading stops.
+    const CString previousLoadFolder = g_strLoadFolder;
     g_strLoadFolder = folder;
-    // Everything is read and checked before the document takes any of it.
-    CClipLoadScope scope;
-    CString header;
-    ar >> header;
-    std::vector<CPane*> video, sound;
-    ReadList(ar, video);
-    ReadList(ar, sound);
-    if (!scope.CheckStructure(video, sound)) AfxThrowArchiveException(CArchiveException::generic);
+    try {
+        CClipLoadScope scope;
+        CString header;
+        ar >> header;
+        std::vector<CPane*> video, sound;
+        ReadList(ar, video, true);
+        ReadList(ar, sound, false);
+        if (!scope.CheckStructure(video, sound)) AfxThrowArchiveException(CArchiveException::generic, filePath);
 
-    int cellWidth, stripHeight, framesPerCell, rulerUnit, timeUnits, rate, fields, bits, mode, soundOn;
-    int width, height, overlay, soundStrips, current, selStart, selEnd, prevStart, prevEnd;
-    ReadPair(ar, cellWidth, stripHeight);
-    LONG v[8];
-    for (LONG& x : v) ar >> x;
-    framesPerCell = v[0], rulerUnit = v[1], timeUnits = v[2], rate = v[3], fields = v[4], bits = v[5], mode = v[6],
-    soundOn = v[7];
-    ReadPair(ar, width, height);
-    LONG s[3];
-    for (LONG& x : s) ar >> x;
-    overlay = s[0], soundStrips = s[1], current = s[2];
-    ReadPair(ar, selStart, selEnd);
-    ReadPair(ar, prevStart, prevEnd);
-    CString previewName;
-    ar >> previewName;
-    BYTE movie[CompressionSettings::kStoredSize], sounds[CompressionSettings::kStoredSize];
-    BYTE format[sizeof(WAVEFORMATEX)];
-    ar.Read(movie, sizeof movie);
-    ar.Read(sounds, sizeof sounds);
-    ar.Read(format, sizeof format);
-    // These divide every conversion: a file without them is not a project.
-    if (cellWidth <= 0 || framesPerCell <= 0 || rate <= 0) AfxThrowArchiveException(CArchiveException::generic);
+        LONG v[19];
+        for (LONG& x : v) ar >> x;
+        CString previewName;
+        ar >> previewName;
+        BYTE movie[CompressionSettings::kStoredSize], sounds[CompressionSettings::kStoredSize];
+        BYTE format[sizeof(WAVEFORMATEX)];
+        ar.Read(movie, sizeof movie);
+        ar.Read(sounds, sizeof sounds);
+        ar.Read(format, sizeof format);
+        // These divide every conversion: a file without them is not a project.
+        if (v[0] <= 0 || v[2] <= 0 || v[5] <= 0) AfxThrowArchiveException(CArchiveException::generic, filePath);
 
-    scope.Release();
-    m_video.swap(video);
-    m_sound.swap(sound);
-    ConvertClipPaths(TRUE, folder);
-    m_nCellWidth = cellWidth;
-    m_nStripHeight = stripHeight;
-    m_nFramesPerCell = framesPerCell;
-    m_nRulerUnit = rulerUnit;
-    m_nTimeUnits = timeUnits;
-    m_nFrameRate = rate;
-    m_nFieldsMode = fields;
-    m_nBitsPerPixel = bits;
-    m_nDisplayMode = mode;
-    m_bSoundOn = soundOn;
-    m_nFrameWidth = width;
-    m_nFrameHeight = height;
-    m_nOverlayStrips = overlay;
-    m_nSoundStrips = soundStrips;
-    m_nCurrentFrame = current;
-    m_nSelStart = selStart;
-    m_nSelEnd = selEnd;
-    m_nPreviewStart = prevStart;
-    m_nPreviewEnd = prevEnd;
-    AcceptPreviewFileName(previewName);
-    m_movieCompression.Read(movie);
-    m_soundCompression.Read(sounds);
-    std::memcpy(m_soundFormat.data(), format, sizeof format);
+        scope.Release();
+        RemoveAllClips();
+        m_video.swap(video);
+        m_sound.swap(sound);
+        m_strProjectPath = projectPath;
+        ConvertClipPaths(TRUE, folder);
+        m_nCellWidth = v[0];
+        m_nStripHeight = v[1];
+        m_nFramesPerCell = v[2];
+        m_nRulerUnit = v[3];
+        m_nTimeUnits = v[4];
+        m_nFrameRate = v[5];
+        m_nFieldsMode = v[6];
+        m_nBitsPerPixel = v[7];
+        m_nDisplayMode = v[8];
+        m_bSoundOn = v[9];
+        m_nFrameWidth = v[10];
+        m_nFrameHeight = v[11];
+        m_nOverlayStrips = v[12];
+        m_nSoundStrips = v[13];
+        m_nCurrentFrame = v[14];
+        m_nSelStart = v[15];
+        m_nSelEnd = v[16];
+        m_nPreviewStart = v[17];
+        m_nPreviewEnd = v[18];
+        AcceptPreviewFileName(previewName);
+        m_movieCompression.Read(movie);
+        m_soundCompression.Read(sounds);
+        std::memcpy(m_soundFormat.data(), format, sizeof format);
+    } catch (...) {
+        g_strLoadFolder = previousLoadFolder;
+        throw;
+    }
     RemoveMissingClips();
 }

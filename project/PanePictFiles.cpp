@@ -7,6 +7,7 @@
 #include "media/Image.h"
 #include "media/ReadDIB.h"
 #include "platform/framework/FileException.h"
+#include "project/ClipLoadScope.h"
 #include "project/FrelDoc.h"
 #include "project/PanePict.h"
 #include "project/services/ProjectServices.h"
@@ -58,7 +59,11 @@ BOOL OpenPictureFile(CPane& clip, BOOL interactive)
     for (;;) {
         if (!IsFullPath(clip.m_strPath)) clip.m_strPath = g_strLoadFolder + clip.m_strPath;
         // Opening only proves that the file reads; the pixels are not kept.
-        if (ReadPictureBlock(clip.m_strPath, interactive)) return TRUE;
+        if (CClipLoadScope::IsFileChecked(clip.m_strPath)) return TRUE;
+        if (ReadPictureBlock(clip.m_strPath, interactive)) {
+            CClipLoadScope::MarkFileChecked(clip.m_strPath);
+            return TRUE;
+        }
         if (!interactive) AfxThrowFileException(CFileException::fileNotFound, -1, clip.m_strPath);
         const int answer = GetProjectServices().dialogs->RunMissingFile(MissingFileMessage(clip.m_strPath));
         if (answer == kMissingSkip) {

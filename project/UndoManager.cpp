@@ -13,10 +13,24 @@ CUndoManager::CUndoManager() = default;
 
 CUndoManager::~CUndoManager() { RemoveAll(); }
 
-void CUndoManager::Push(std::deque<Snapshot>& stack, Snapshot snapshot)
+void CUndoManager::DropTail(std::deque<Snapshot>& stack)
 {
-    stack.push_front(std::move(snapshot));
-    if (stack.size() > size_t(kDepthLimit)) stack.pop_back();
+    m_nBytes -= size_t(stack.back()->GetLength());
+    stack.pop_back();
+}
+
+void CUndoManager::KeepWithinLimits()
+{
+    if (m_undo.size() > size_t(kDepthLimit)) DropTail(m_undo);
+    if (m_redo.size() > size_t(kDepthLimit)) DropTail(m_redo);
+    while (m_nBytes > m_nMemoryLimit && m_undo.size() > 1) DropTail(m_undo);
+    while (m_nBytes > m_nMemoryLimit && !m_redo.empty()) DropTail(m_redo);
+}
+
+void CUndoManager::Move(std::deque<Snapshot>& from, std::deque<Snapshot>& to)
+{
+    to.push_front(std::move(from.front()));
+    from.pop_front();
 }
 
 void CUndoManager::SaveState(CFrelDoc* doc)
@@ -27,8 +41,10 @@ void CUndoManager::SaveState(CFrelDoc* doc)
         doc->Serialize(ar);
         ar.Close();
     }
-    Push(m_undo, std::move(file));
-    m_redo.clear();
+    m_nBytes += size_t(file->GetLength());
+    m_undo.push_front(std::move(file));
+    while (!m_redo.empty()) DropTail(m_redo);
+    KeepWithinLimits();
 }
 
 void CUndoManager::LoadHead(CFrelDoc* doc)
@@ -43,23 +59,32 @@ void CUndoManager::LoadHead(CFrelDoc* doc)
 void CUndoManager::Undo(CFrelDoc* doc)
 {
     if (m_undo.size() < 2) return;
-    Snapshot head = std::move(m_undo.front());
-    m_undo.pop_front();
-    Push(m_redo, std::move(head));
-    LoadHead(doc);
+    Move(m_undo, m_redo);
+    try {
+        LoadHead(doc);
+    } catch (...) {
+        Move(m_redo, m_undo);
+        throw;
+    }
+    KeepWithinLimits();
 }
 
 void CUndoManager::Redo(CFrelDoc* doc)
 {
     if (m_redo.empty()) return;
-    Snapshot head = std::move(m_redo.front());
-    m_redo.pop_front();
-    Push(m_undo, std::move(head));
-    LoadHead(doc);
+    Move(m_redo, m_undo);
+    try {
+        LoadHead(doc);
+    } catch (...) {
+        Move(m_undo, m_redo);
+        throw;
+    }
+    KeepWithinLimits();
 }
 
 void CUndoManager::RemoveAll()
 {
     m_undo.clear();
     m_redo.clear();
+    m_nBytes = 0;
 }

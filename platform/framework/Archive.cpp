@@ -56,6 +56,13 @@ CArchive::~CArchive()
 
 void CArchive::Throw(int cause) const { AfxThrowArchiveException(cause, m_strFileName); }
 
+void CArchive::ThrowBadClass(const char* className) const
+{
+    auto* e = new CArchiveException(CArchiveException::badClass, m_strFileName);
+    e->m_strClassName = className;
+    throw e;
+}
+
 void CArchive::CheckStoring()
 {
     if (!m_pFile) Throw(CArchiveException::generic);
@@ -303,7 +310,7 @@ const CRuntimeClass* CArchive::ReadClassTag(const CRuntimeClass* expected, UINT*
         if (std::memchr(name, '\0', len)) Throw(CArchiveException::badClass);
         name[len] = '\0';
         cls = CRuntimeClass::FromName(name);
-        if (!cls || cls->m_wSchema == 0xFFFF) Throw(CArchiveException::badClass);
+        if (!cls || cls->m_wSchema == 0xFFFF) ThrowBadClass(name);
         if ((cls->m_wSchema & ~VERSIONABLE_SCHEMA) != storedSchema && !(cls->m_wSchema & VERSIONABLE_SCHEMA))
             Throw(CArchiveException::badSchema);
         CheckMapCount();
@@ -317,7 +324,7 @@ const CRuntimeClass* CArchive::ReadClassTag(const CRuntimeClass* expected, UINT*
         cls = m_loaded[index].cls;
         *schema = m_loaded[index].schema;
     }
-    if (expected && !cls->IsDerivedFrom(expected)) Throw(CArchiveException::badClass);
+    if (expected && !cls->IsDerivedFrom(expected)) ThrowBadClass(cls->m_lpszClassName);
     return cls;
 }
 

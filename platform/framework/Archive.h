@@ -149,6 +149,8 @@ private:
     void WriteIndex(DWORD index, bool isClass);
     const CRuntimeClass* ReadClassTag(const CRuntimeClass* expected, UINT* schema, DWORD* objectTag);
     [[noreturn]] void Throw(int cause) const;
+    // badClass naming the class read.
+    [[noreturn]] void ThrowBadClass(const char* className) const;
 
     CFile* m_pFile;
     UINT m_nMode;

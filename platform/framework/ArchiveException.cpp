@@ -16,7 +16,9 @@ CString CArchiveException::GetErrorMessage() const
     case endOfFile: return "Unexpected end of " + name + ": it is incomplete or damaged.";
     case writeOnly: return "An attempt was made to read from " + name + " while it is being written.";
     case badIndex: return name + " has an invalid format.";
-    case badClass: return name + " holds an object of an unexpected or unknown kind.";
+    case badClass:
+        if (!m_strClassName.empty()) return name + " holds an object of the unknown or unexpected kind \"" + m_strClassName + "\".";
+        return name + " holds an object of an unexpected or unknown kind.";
     case badSchema: return name + " holds an object of an unsupported version.";
     default: return "An unexpected error occurred while reading or writing " + name + ".";
     }

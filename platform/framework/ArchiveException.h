@@ -25,6 +25,8 @@ public:
 
     int m_cause;
     CString m_strFileName;
+    // badClass: the name of the class that was found, when one was read.
+    CString m_strClassName;
 };
 
 [[noreturn]] void AfxThrowArchiveException(int cause, const CString& fileName = CString());

@@ -4,7 +4,7 @@
 
 #include "platform/framework/View.h"
 
-IMPLEMENT_DYNAMIC(CDocument, CObject)
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 CDocument::CDocument() = default;
 
@@ -66,6 +66,8 @@ BOOL CDocument::OnOpenDocument(const char*)
     // Reading a file is the derived document's business.
     return FALSE;
 }
+
+BOOL CDocument::OnSaveDocument(const char*) { return FALSE; }
 
 void CDocument::OnCloseDocument()
 {

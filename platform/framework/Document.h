@@ -3,12 +3,12 @@
 // that show it and tells them what changed through update hints.
 #include <vector>
 
-#include "platform/framework/Object.h"
+#include "platform/framework/CmdTarget.h"
 #include "platform/framework/String.h"
 
 class CView;
 
-class CDocument : public CObject {
+class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
 public:
     CDocument();
@@ -38,6 +38,8 @@ public:
 
     virtual BOOL OnNewDocument();
     virtual BOOL OnOpenDocument(const char* path);
+    // Writes the document to `path`; the base writes nothing.
+    virtual BOOL OnSaveDocument(const char* path);
     virtual void OnCloseDocument();
     // Empties the document; the base has nothing to empty.
     virtual void DeleteContents();
