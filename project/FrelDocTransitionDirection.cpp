@@ -13,8 +13,10 @@ BOOL CFrelDoc::IsTransitionAToB(const CPane* transition) const
     const int e = int(int64_t(s) + transition->GetLength());
     const CPane* a = nullptr;
     const CPane* b = nullptr;
-    // Every clip counts, visible or not; a later match replaces an earlier one.
+    // A later match replaces an earlier one. A clip only in the bin keeps the place
+    // it had on the timeline and is not beside the transition.
     for (const CPane* pane : m_video) {
+        if (!pane->IsVisible()) continue;
         if (pane->Contains(CPoint(s, kStripVa)) || pane->Contains(CPoint(e, kStripVa)))
             a = pane;
         else if (pane->Contains(CPoint(s, kStripVb)) || pane->Contains(CPoint(e, kStripVb)))

@@ -262,4 +262,12 @@ TEST_F(PaneTransitionTest, DirectionFollowsTheBaseClips)
         d.AddVideoClip(t);
         EXPECT_EQ(d.IsTransitionAToB(t), r.aToB) << r.what;
     }
+    // A clip only in the bin is not beside the transition: only Vb is.
+    CFrelDoc d(0);
+    BaseClip(d, 0, 0, 30)->SetVisible(FALSE);
+    BaseClip(d, 10, 2, 30);
+    auto* t = new CPaneTransition(transition, 15000);
+    t->SetPosition(CPoint(20, 1));
+    d.AddVideoClip(t);
+    EXPECT_FALSE(d.IsTransitionAToB(t));
 }
