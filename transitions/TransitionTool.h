@@ -12,7 +12,6 @@
 #include "transitions/TransitionParameters.h"
 
 class CImage;
-struct TrRenderer;
 
 // Bitmap resources of the two sample pictures (A and B) of the thumbnails.
 constexpr UINT kSampleBitmapA = 180;
@@ -67,10 +66,10 @@ public:
 
 protected:
     // For the built-in classes: the name from string `nameId`, the supported flags and
-    // custom count that `renderer` declares into the working record.
-    void DeclareBuiltIn(const TrRenderer* renderer, UINT nameId);
-    // Renders with `renderer` as a module built from it would, border and all.
-    static void ExecuteBuiltIn(const TrRenderer* renderer, CImage* a, CImage* b, int progress,
+    // custom count that renderer `baseName` declares, into the working record.
+    void DeclareBuiltIn(const char* baseName, UINT nameId);
+    // Renders with renderer `baseName` as the module built from it does, border and all.
+    static void ExecuteBuiltIn(const char* baseName, CImage* a, CImage* b, int progress,
                                const CTransitionParameters& params, CImage* dst);
 
 private:

@@ -15,9 +15,10 @@ TrFrame FrameOf(const CImage* image)
 }
 }
 
-void CTransitionTool::DeclareBuiltIn(const TrRenderer* renderer, UINT nameId)
+void CTransitionTool::DeclareBuiltIn(const char* baseName, UINT nameId)
 {
     m_strName = LoadString(nameId);
+    const TrRenderer* renderer = FindTrRenderer(baseName);
     if (!renderer) return;
     TransitionParamBlock block;
     std::memset(&block, 0, sizeof block);
@@ -38,9 +39,10 @@ void CTransitionTool::DeclareBuiltIn(const TrRenderer* renderer, UINT nameId)
     m_params.m_nCustomMax = declared.m_nCustomMax;
 }
 
-void CTransitionTool::ExecuteBuiltIn(const TrRenderer* renderer, CImage* a, CImage* b, int progress,
+void CTransitionTool::ExecuteBuiltIn(const char* baseName, CImage* a, CImage* b, int progress,
                                      const CTransitionParameters& params, CImage* dst)
 {
+    const TrRenderer* renderer = FindTrRenderer(baseName);
     if (!renderer || !TransitionFramesFit(a, b, dst)) return;
     TransitionParamBlock block;
     params.ToParamBlock(block);

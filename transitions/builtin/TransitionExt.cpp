@@ -1,0 +1,3 @@
+#include "transitions/builtin/TransitionExt.h"
+
+IMPLEMENT_DYNCREATE(CTransitionExt, CTransitionTool)
