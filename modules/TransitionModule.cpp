@@ -24,12 +24,15 @@ FREL_EXPORT void GetParams(TransitionParamBlock* block)
   if (block && Renderer()) Renderer()->declare(*block);
 }
 
-FREL_EXPORT void Execute(int32_t width, int32_t height, uint8_t* a, uint8_t* b, int32_t progress,
-                         TransitionParamBlock* block, uint8_t* dst, uint8_t* /*edgeMask*/)
+FREL_EXPORT void Execute(int32_t width, int32_t height, const uint8_t* a, const uint8_t* b, int32_t progress,
+                         const TransitionParamBlock* block, uint8_t* dst, uint8_t* /*edgeMask*/)
 {
   constexpr int32_t kWidest = (std::numeric_limits<int32_t>::max() - 3) / 3;
   if (!a || !b || !dst || !block || width <= 0 || height <= 0 || width > kWidest || !Renderer()) return;
   const int stride = TrFrame::StrideFor(width);
-  const TrFrame fa{a, width, height, stride}, fb{b, width, height, stride}, fd{dst, width, height, stride};
+  // The renderers only read A and B.
+  const TrFrame fa{const_cast<uint8_t*>(a), width, height, stride};
+  const TrFrame fb{const_cast<uint8_t*>(b), width, height, stride};
+  const TrFrame fd{dst, width, height, stride};
   Renderer()->render(fa, fb, fd, progress, *block);
 }

@@ -13,7 +13,8 @@
 namespace {
 using F = TransitionParamBlock;
 using GetParamsFn = void (*)(TransitionParamBlock*);
-using ExecuteFn = void (*)(int32_t, int32_t, uint8_t*, uint8_t*, int32_t, TransitionParamBlock*, uint8_t*, uint8_t*);
+using ExecuteFn = void (*)(int32_t, int32_t, const uint8_t*, const uint8_t*, int32_t, const TransitionParamBlock*,
+                          uint8_t*, uint8_t*);
 
 std::string ProgramFolder()
 {
