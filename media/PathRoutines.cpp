@@ -28,10 +28,12 @@ size_t CharacterBoundary(const CString& s, size_t cut)
 CString ShortenPath(const CString& path, int maxChars)
 {
     const size_t n = size_t(std::max(maxChars, 1));
-    CString ext = SplitPath(path).ext;
-    const size_t e = ext.empty() ? 0 : ext.size() - 1;
+    // A name ending in a lone dot has an extension of length 0, which still counts.
+    const CString ext = SplitPath(path).ext;
+    const bool hasExt = !ext.empty();
+    const size_t e = hasExt ? ext.size() - 1 : 0;
     if (path.size() <= n) return path;
-    if (e > 0 && n < 3 + e + 1) return path;
+    if (hasExt && n < 3 + e + 1) return path;
     // Without an extension a limit under 3 leaves only the dots.
     const size_t head = n >= 3 + e ? n - 3 - e : 0;
     return path.substr(0, CharacterBoundary(path, head)) + "..." + path.substr(path.size() - e);

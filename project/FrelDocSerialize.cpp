@@ -12,6 +12,10 @@ const char kProjectHeader[] = "Frel Document 3.0000";
 CString g_strLoadFolder;
 
 namespace {
+// The largest cell the frame size dialog sets: 120 pixels high, 160 wide.
+constexpr int kMaxCellWidth = 160;
+constexpr int kMaxStripHeight = 120;
+
 bool IsFullPathName(const CString& path)
 {
     return (!path.empty() && path[0] == '/') || path.find(':') != CString::npos || path.rfind("\\\\", 0) == 0 ||
@@ -144,8 +148,10 @@ void CFrelDoc::Serialize(CArchive& ar)
         ar.Read(movie, sizeof movie);
         ar.Read(sounds, sizeof sounds);
         ar.Read(format, sizeof format);
-        // These divide every conversion: a file without them is not a project.
-        if (v[0] <= 0 || v[2] <= 0 || v[5] <= 0) AfxThrowArchiveException(CArchiveException::generic, filePath);
+        // These divide every conversion: a file without them is not a project. The cell
+        // size is what the frame size dialog can set; beyond it a paint would not end.
+        if (v[0] <= 0 || v[0] > kMaxCellWidth || v[1] <= 0 || v[1] > kMaxStripHeight || v[2] <= 0 || v[5] <= 0)
+            AfxThrowArchiveException(CArchiveException::generic, filePath);
 
         scope.Release();
         RemoveAllClips();

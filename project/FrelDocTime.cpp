@@ -4,6 +4,7 @@
 
 #include "project/FrelDoc.h"
 #include "project/Pane.h"
+#include "project/StripCells.h"
 #include "project/TimeText.h"
 #include "project/services/ProjectServices.h"
 
@@ -30,8 +31,9 @@ CRect CFrelDoc::GetStripRect(int start, int strip, int length) const
 {
     const int64_t left = (int64_t(start) - int64_t(m_nScrollPos) * m_nFramesPerCell) * m_nCellWidth /
                          Safe(m_nFramesPerCell);
-    const int top = Clamp32(int64_t(m_nStripHeight) * strip);
-    return CRect(Clamp32(left), top, Clamp32(left + FramesToPixels(length)), Clamp32(int64_t(top) + m_nStripHeight));
+    const int64_t top = int64_t(m_nStripHeight) * strip;
+    return CRect(ClampStripCoord(left), ClampStripCoord(top), ClampStripCoord(left + FramesToPixels(length)),
+                 ClampStripCoord(top + m_nStripHeight));
 }
 
 int CFrelDoc::GetCellCount() const
@@ -51,7 +53,10 @@ StripDrawContext CFrelDoc::MakeStripDrawContext(const CPane* pane, CDC* dc, cons
     ctx.cellWidth = m_nCellWidth;
     ctx.stripHeight = m_nStripHeight;
     ctx.clip = GetStripRect(pane->GetStart(), pane->GetStrip(), pane->GetLength());
-    if (ctx.clip.right < ctx.clip.left + 4) ctx.clip.right = ctx.clip.left + 4;
+    if (int64_t(ctx.clip.right) < int64_t(ctx.clip.left) + 4) {
+        ctx.clip.left = std::min<int32_t>(ctx.clip.left, int32_t(kStripCoordLimit - 4));
+        ctx.clip.right = ctx.clip.left + 4;
+    }
     ctx.update = update;
     ctx.pPending = pending;
     return ctx;

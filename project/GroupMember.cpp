@@ -56,6 +56,11 @@ void CGroupMember::Serialize(CArchive& ar)
         DWORD selected;
         ar >> selected;
         m_bSelected = selected ? TRUE : FALSE;
-        m_pGroup = static_cast<CGroupper*>(ar.ReadObject(RUNTIME_CLASS(CGroupper)));
+        CGroupper* group = static_cast<CGroupper*>(ar.ReadObject(RUNTIME_CLASS(CGroupper)));
+        // A group inside itself has no outermost group, and destroying it would
+        // dissolve the half-destroyed object: such a chain is no project.
+        for (const CGroupMember* outer = group; outer; outer = outer->m_pGroup)
+            if (outer == this) AfxThrowArchiveException(CArchiveException::generic);
+        m_pGroup = group;
     }
 }

@@ -38,10 +38,8 @@ void CPane::DrawBookmarks(const StripDrawContext& ctx)
     const CBrush oldBrush = dc.SelectBrush(CBrush(RGB(0, 255, 255)));
     for (int i = kFirstBookmark; i < kMarkCount; ++i) {
         if (!IsBookmarkInside(m_marks[i])) continue;
-        CRect cell(ctx.clip.left, ctx.clip.top, ctx.clip.left + ctx.cellWidth, ctx.clip.top + ctx.stripHeight);
         const int64_t dx = FrameX(ctx, int64_t(m_marks[i] - m_marks[0]));
-        if (dx > INT32_MAX / 2) continue;  // far beyond any view
-        cell.OffsetRect(int(dx), 0);
+        const CRect cell = StripCellRect(int64_t(ctx.clip.left) + dx, ctx.clip.top, ctx.cellWidth, ctx.stripHeight);
         CRect seen;
         if (!seen.IntersectRect(cell, ctx.update)) continue;
         const CPoint triangle[3] = {{cell.left, cell.top + (cell.bottom - cell.top) / 2},
@@ -91,7 +89,7 @@ void CPane::DrawBody(const StripDrawContext& ctx, COLORREF color)
         for (int64_t f = (f0 / step) * step; f < length; f += step) {
             const int64_t left = int64_t(ctx.clip.left) + FrameX(ctx, f) + int64_t(cw) * 3 / 2;
             if (left > ctx.update.right) break;
-            CRect box(int(left), ctx.clip.top, int(left) + w, ctx.clip.top + ctx.stripHeight);
+            CRect box = StripCellRect(left, ctx.clip.top, w, ctx.stripHeight);
             dc.DrawText(label, box, DT_VCENTER | DT_SINGLELINE);
         }
     }

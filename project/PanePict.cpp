@@ -76,7 +76,7 @@ void CPanePict::DrawOnStrip(const StripDrawContext& ctx)
         const CSize cellSize(ctx.cellWidth, ctx.stripHeight);
         // A picture that does not read is tried once a pass, not once a cell.
         bool tried = false;
-        auto copyCell = [&](int left) {
+        auto copyCell = [&](int64_t left) {
             if (!tried && (m_bmpCell.IsNull() || m_bmpCell.GetSize() != cellSize)) {
                 tried = true;
                 MakeCellBitmap(&dc, cellSize, &m_bmpCell);
@@ -85,7 +85,7 @@ void CPanePict::DrawOnStrip(const StripDrawContext& ctx)
             CDC memory;
             memory.CreateCompatibleDC(&dc);
             memory.SelectObject(&m_bmpCell);
-            dc.BitBlt(CRect(CPoint(left, ctx.clip.top), cellSize), &memory, CPoint(0, 0));
+            dc.BitBlt(StripCellRect(left, ctx.clip.top, cellSize.cx, cellSize.cy), &memory, CPoint(0, 0));
             memory.SelectObject(nullptr);
         };
         CRect area;
@@ -99,7 +99,7 @@ void CPanePict::DrawOnStrip(const StripDrawContext& ctx)
             if (m_nDisplayMode == 2) {
                 dc.IntersectClipRect(area);
                 copyCell(ctx.clip.left);
-                copyCell(ctx.clip.right - ctx.cellWidth);
+                copyCell(int64_t(ctx.clip.right) - ctx.cellWidth);
             }
         }
         dc.RestoreDC(saved);

@@ -32,6 +32,8 @@ int GetDefaultPictureLength() { return g_nDefaultPictureLength; }
 
 PictureBlock ReadPictureBlock(const CString& path, BOOL progress)
 {
+    // A name that holds a NUL is not a file: the text before it names another one.
+    if (path.find('\0') != CString::npos) return nullptr;
     CReadDIB reader;
     std::unique_ptr<CFileProgress> bar;
     if (progress) bar = std::make_unique<CFileProgress>(path, TRUE);

@@ -205,10 +205,10 @@ void CPaneSeq::DrawOnStrip(const StripDrawContext& ctx)
             DrawBody(ctx, kPictureStripColor);
             if (m_nDisplayMode == 2) {
                 dc.IntersectClipRect(area);
-                const CSize size(cw, ctx.stripHeight);
-                DrawThumbnailCell(ctx, PictureAt(0.0), CRect(CPoint(ctx.clip.left, ctx.clip.top), size), pass);
+                DrawThumbnailCell(ctx, PictureAt(0.0), StripCellRect(ctx.clip.left, ctx.clip.top, cw, ctx.stripHeight),
+                                  pass);
                 DrawThumbnailCell(ctx, PictureAt(double(GetLength()) - 1.0),
-                                  CRect(CPoint(ctx.clip.right - cw, ctx.clip.top), size), pass);
+                                  StripCellRect(int64_t(ctx.clip.right) - cw, ctx.clip.top, cw, ctx.stripHeight), pass);
             }
         }
         dc.RestoreDC(saved);

@@ -5,6 +5,8 @@
 
 BOOL CFile::GetStatus(const CString& path, CFileStatus& status)
 {
+    // The system would look at the text before the NUL, which names another file.
+    if (path.empty() || path.find('\0') != CString::npos) return FALSE;
     struct statx st {};
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BTIME | STATX_MTIME | STATX_ATIME,
               &st) != 0)

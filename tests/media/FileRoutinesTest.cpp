@@ -32,6 +32,10 @@ TEST(PathRoutines, ShortenPath)
         {"/home/user/clipfolder", 2, "..."},  // never a negative count
         {"/home/user/clipfolder", 0, "..."},
         {"/é/clip.avi", 8, "/...avi"},  // the cut never splits a character
+        // A lone dot is an extension of length 0: below 3 + 0 + 1 the path stays.
+        {"ab.", 1, "ab."},
+        {"abcdef.", 3, "abcdef."},
+        {"abcdef.", 5, "ab..."},
     };
     for (const Case& c : cases) EXPECT_EQ(ShortenPath(c.path, c.max), c.want) << c.path << " to " << c.max;
 }

@@ -188,11 +188,46 @@ TEST_F(LinkedPair, DamagedRecordsAreRefused)
     }
 }
 
+TEST_F(LinkedPair, ADamagedProjectReadIntoAnOpenDocumentKeepsItsClips)
+{
+    const std::vector<CPane*> video = doc.GetVideoClips(), sound = doc.GetSoundClips();
+    std::vector<BYTE> cut(bytes.begin(), bytes.end() - 20);
+    EXPECT_TRUE(LoadIsRefused(cut, doc));
+    EXPECT_EQ(doc.GetVideoClips(), video);
+    EXPECT_EQ(doc.GetSoundClips(), sound);
+    EXPECT_EQ(video[0]->m_pGroup, sound[0]->m_pGroup);
+}
+
+TEST_F(LinkedPair, CellSizesBeyondWhatTheViewsSetAreRefused)
+{
+    // Cell width 80, strip height 60, one frame a cell: the settings after the lists.
+    const BYTE pattern[] = {80, 0, 0, 0, 60, 0, 0, 0, 1, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern)) - bytes.begin();
+    ASSERT_LT(size_t(at), bytes.size());
+    struct Case {
+        int32_t cellWidth, stripHeight;
+        bool refused;
+    } const cases[] = {
+        {160, 120, false}, {1, 1, false},     {161, 60, true}, {1000000, 60, true},
+        {80, 121, true},   {80, 16000000, true}, {0, 60, true},   {80, 0, true}, {80, -60, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> changed = bytes;
+        std::memcpy(changed.data() + at, &c.cellWidth, 4);
+        std::memcpy(changed.data() + at + 4, &c.stripHeight, 4);
+        CFrelDoc back(0);
+        EXPECT_EQ(LoadIsRefused(changed, back), c.refused) << c.cellWidth << " x " << c.stripHeight;
+        if (!c.refused) {
+            EXPECT_EQ(back.GetCellWidth(), c.cellWidth);
+        }
+    }
+}
+
 // Links that no valid file holds, built in memory, written, and read back.
 TEST(PaneRecordStructure, InconsistentGroupsAreRefused)
 {
-    enum Kind { kCycle, kNotListed, kListedTwice, kClipTwice, kEmptyGroup };
-    for (Kind kind : {kCycle, kNotListed, kListedTwice, kClipTwice, kEmptyGroup}) {
+    enum Kind { kCycle, kSelf, kNotListed, kListedTwice, kClipTwice, kEmptyGroup };
+    for (Kind kind : {kCycle, kSelf, kNotListed, kListedTwice, kClipTwice, kEmptyGroup}) {
         SCOPED_TRACE(int(kind));
         CFrelDoc doc(0);
         auto a = MakeClip<CTestVideoClip>(0, 0, 0, 5);
@@ -206,6 +241,11 @@ TEST(PaneRecordStructure, InconsistentGroupsAreRefused)
             g1.m_pGroup = &g2;
             g2.m_members = {&g1};
             g2.m_pGroup = &g1;
+            break;
+        case kSelf:  // a group that names itself as its own group
+            a->m_pGroup = &g1;
+            g1.m_members = {a.get()};
+            g1.m_pGroup = &g1;
             break;
         case kNotListed:
             a->m_pGroup = &g1;

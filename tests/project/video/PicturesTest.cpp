@@ -2,12 +2,15 @@
 
 #include <QImage>
 
+#include <climits>
+
 #include "media/Image.h"
 #include "media/MyException.h"
 #include "platform/framework/FileException.h"
 #include "platform/framework/ScriptedPrompter.h"
 #include "platform/gdi/DC.h"
 #include "project/FrelDoc.h"
+#include "project/Groupper.h"
 #include "project/PanePict.h"
 #include "project/PaneSeq.h"
 #include "project/video/VideoClipsSupport.h"
@@ -127,6 +130,28 @@ TEST_F(Pictures, AFileThatDoesNotReadThrowsTheFileExceptionWithoutAsking)
         }
     }
     EXPECT_TRUE(env.dialogs.missingMessages.empty());
+}
+
+TEST_F(Pictures, ANameHoldingANulIsNoFileEvenWhenTheTextBeforeItIs)
+{
+    const CString first = WriteSequence(1, 3);
+    CString withNul = first;
+    withNul += '\0';
+    withNul += "frame7";
+    for (int kind = 0; kind < 2; ++kind) {
+        bool thrown = false;
+        try {
+            if (kind == 0) CPanePict(withNul, 25000, 0);
+            else CPaneSeq(withNul, 25000, 0);
+        } catch (CFileException* e) {
+            thrown = true;
+            e->Delete();
+        }
+        EXPECT_TRUE(thrown) << kind;
+    }
+    CFileStatus status;
+    EXPECT_TRUE(CFile::GetStatus(first, status));
+    EXPECT_FALSE(CFile::GetStatus(withNul, status));
 }
 
 TEST_F(Pictures, APictureFillsTheFrameAtEveryFrameOfTheClip)
@@ -343,5 +368,41 @@ TEST_F(PictureStrip, ASequenceReadsOneMissingThumbnailPerPass)
     EXPECT_EQ(At(120, 15), RGB(250, 49, 5));
     EXPECT_EQ(pending.size(), 4u);
     EXPECT_EQ(seq->m_cache.GetCount(), 2);
+}
+TEST_F(PictureStrip, ClipsNearTheEndsOfTheIntRangeDrawWithoutOverflow)
+{
+    CPanePict pict(folder.Write("p.png", 4, 2, RGB(200, 0, 0)), 25000, 0);
+    auto seq = Sequence(2);
+    CFrelDoc doc(0);
+    CGroupper group;
+    struct Place {
+        int start, strip;
+        DWORD in, out;
+    } const places[] = {
+        {INT_MAX - 1, INT_MAX, 0, 0x7FFFFFFF},
+        {INT_MAX, 0, 0x7FFFFFFE, 0xFFFFFFFE},
+        {INT_MIN, INT_MIN, 0, 0x7FFFFFFF},
+        {0, -1, 0, 0xFFFFFFFE},
+    };
+    for (CPane* clip : std::initializer_list<CPane*>{&pict, seq.get()}) {
+        group.Add(clip);
+        group.m_bSelected = TRUE;
+        for (const Place& p : places) {
+            for (int mode = 0; mode < 3; ++mode) {
+                clip->m_nStart = p.start;
+                clip->m_nStrip = p.strip;
+                clip->m_marks[0] = p.in;
+                clip->m_marks[1] = p.out;
+                clip->m_marks[2] = p.in + 1;  // a bookmark inside
+                clip->m_nDisplayMode = mode;
+                clip->m_bSelected = TRUE;
+                const StripDrawContext at = doc.MakeStripDrawContext(clip, &dc, CRect(0, 0, 400, 30), 400, &pending);
+                EXPECT_GE(int64_t(at.clip.right), int64_t(at.clip.left) + 4);
+                clip->DrawOnStrip(at);
+            }
+        }
+        group.ForgetMember(clip);
+        clip->m_pGroup = nullptr;
+    }
 }
 }  // namespace
