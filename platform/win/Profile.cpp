@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -27,13 +28,35 @@ CString Trim(const CString& s)
     return s.substr(b, e - b);
 }
 
+// A line as stored keeps its ending ("\r\n", "\n", or a lone "\r" ending the file), so
+// that a write gives back every line it did not change byte for byte.
+size_t EndingLength(const CString& line)
+{
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) return 2;
+    if (!line.empty() && (line.back() == '\n' || line.back() == '\r')) return 1;
+    return 0;
+}
+
+CString Body(const CString& line) { return line.substr(0, line.size() - EndingLength(line)); }
+
+CString Ending(const CString& line) { return line.substr(line.size() - EndingLength(line)); }
+
+// The ending new lines take: the file's own (its first line's), else "\n".
+CString NewLineEnding(const std::vector<CString>& lines)
+{
+    for (const CString& line : lines)
+        if (EndingLength(line) > 0) return Ending(line) == "\r" ? CString("\n") : Ending(line);
+    return "\n";
+}
+
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool IsQuoted(const CString& s) { return s.size() >= 2 && IsQuote(s.front()) && s.back() == s.front(); }
 
 // Section header: first non-blank is '['; the name runs to the first ']'.
-bool ParseHeader(const CString& line, CString& name)
+bool ParseHeader(const CString& stored, CString& name)
 {
+    const CString line = Body(stored);
     size_t i = 0;
     while (i < line.size() && IsBlank(line[i])) ++i;
     if (i == line.size() || line[i] != '[') return false;
@@ -43,8 +66,9 @@ bool ParseHeader(const CString& line, CString& name)
 }
 
 // "key=value" line; lines starting with ';' are comments.
-bool ParseEntry(const CString& line, CString& key, CString& value)
+bool ParseEntry(const CString& stored, CString& key, CString& value)
 {
+    const CString line = Body(stored);
     size_t eq = line.find('=');
     if (eq == CString::npos) return false;
     key = Trim(line.substr(0, eq));
@@ -115,6 +139,26 @@ CString CanonicalPath(const CString& path)
     }
     return (folder == "/" ? CString() : folder) + "/" + name;
 }
+// The file a write must replace: a symbolic link's target (followed link by link, each
+// relative one from its link's folder), so that the link itself stays.
+CString LinkTarget(const CString& path)
+{
+    CString target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        std::vector<char> buffer(PATH_MAX + 1);
+        const ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size() - 1);
+        if (n <= 0) return target;
+        CString next(buffer.data(), size_t(n));
+        if (next[0] != '/') {
+            const size_t slash = target.rfind('/');
+            next = (slash == CString::npos ? CString() : target.substr(0, slash + 1)) + next;
+        }
+        target = next;
+    }
+    return target;
+}
 }
 
 CProfile& CProfile::ForFile(const CString& path)
@@ -131,40 +175,50 @@ CProfile& CProfile::ForFile(const CString& path)
 void CProfile::Load()
 {
     m_lines.clear();
+    m_prefix.clear();
     m_readable = true;
     m_loaded = true;
     m_stamp = FileStamp();
-    FILE* f = std::fopen(m_path.c_str(), "rb");
-    if (!f) {
+    // Without blocking: a named pipe (or a link to one) in place of the file must not
+    // hang the program. Only a regular file is read; anything else gives the defaults
+    // and refuses writes.
+    const int fd = open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         m_readable = errno == ENOENT;
         return;
     }
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
-        std::fclose(f);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+        close(fd);
         m_readable = false;
         return;
     }
     m_stamp = {true, (long long)st.st_size, (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
                (long long)st.st_ino, (long long)st.st_dev};
     CString text(size_t(st.st_size), '\0');
-    size_t got = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), f);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
+    size_t got = 0;
+    bool failed = false;
+    while (got < text.size()) {
+        const ssize_t n = read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    close(fd);
     if (failed) {
         m_readable = false;
         return;
     }
     text.resize(got);
-    // Editors may put a UTF-8 byte-order mark before the first section.
+    // Editors may put a UTF-8 byte-order mark before the first section; it is kept.
     size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    m_prefix = text.substr(0, start);
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == CString::npos) end = text.size();
-        CString line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        m_lines.push_back(std::move(line));
-        start = end + 1;
+        end = end == CString::npos ? text.size() : end + 1;
+        m_lines.push_back(text.substr(start, end - start));
+        start = end;
     }
 }
 
@@ -272,6 +326,7 @@ BOOL CProfile::WriteProfileString(const char* section, const char* key, const ch
     if (!m_readable) return FALSE;
 
     std::vector<CString> lines = m_lines;
+    const CString eol = NewLineEnding(lines);
     // Locate the first section of that name: [header, end).
     size_t header = lines.size(), end = lines.size();
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -296,21 +351,22 @@ BOOL CProfile::WriteProfileString(const char* section, const char* key, const ch
         lines.swap(kept);
     } else if (header == lines.size()) {
         if (!value) return TRUE;
-        lines.push_back("[" + wantSection + "]");
-        lines.push_back(wantKey + "=" + EncodeValue(value));
+        if (!lines.empty() && EndingLength(lines.back()) == 0) lines.back() += eol;
+        lines.push_back("[" + wantSection + "]" + eol);
+        lines.push_back(wantKey + "=" + EncodeValue(value) + eol);
     } else {
-        CString newLine = value ? wantKey + "=" + EncodeValue(value) : CString();
+        CString newLine = value ? wantKey + "=" + EncodeValue(value) + eol : CString();
         bool placed = false;
         size_t lastEntry = header;
         for (size_t i = header + 1; i < end;) {
             CString k, v;
             bool isEntry = ParseEntry(lines[i], k, v);
-            if (!Trim(lines[i]).empty()) lastEntry = i;
+            if (!Trim(Body(lines[i])).empty()) lastEntry = i;
             if (isEntry && CompareNoCase(k, wantKey) == 0) {
                 // The first match takes the new value; later duplicates would hide a removal.
                 if (value && !placed) {
                     // The file's own spelling of the key stays.
-                    lines[i] = k + "=" + EncodeValue(value);
+                    lines[i] = k + "=" + EncodeValue(value) + Ending(lines[i]);
                     placed = true;
                 } else if (!value) {
                     lines.erase(lines.begin() + long(i));
@@ -320,13 +376,18 @@ BOOL CProfile::WriteProfileString(const char* section, const char* key, const ch
             }
             ++i;
         }
-        if (value && !placed) lines.insert(lines.begin() + long(lastEntry + 1), newLine);
+        if (value && !placed) {
+            // The line it follows may be the file's last, without an ending.
+            if (EndingLength(lines[lastEntry]) == 0) lines[lastEntry] += eol;
+            lines.insert(lines.begin() + long(lastEntry + 1), newLine);
+        }
     }
 
     if (lines == m_lines) return TRUE;
-    CString text;
-    for (const CString& line : lines) text += line + "\n";
-    if (!WriteFileAtomically(m_path, text.data(), text.size())) return FALSE;
+    CString text = m_prefix;
+    for (const CString& line : lines) text += line;
+    // Through a link the target is replaced, in its own folder; the link stays.
+    if (!WriteFileAtomically(LinkTarget(m_path), text.data(), text.size())) return FALSE;
     m_lines.swap(lines);
     Load();
     return TRUE;

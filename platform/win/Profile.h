@@ -60,8 +60,10 @@ private:
 
     CString m_path;
     std::mutex m_mutex;
-    // The file's lines as they stand, without line ends; unknown lines are kept.
+    // The file's lines as they stand, each with its own ending; unknown lines are kept.
     std::vector<CString> m_lines;
+    // What stands before the first line (a byte-order mark), written back as it was.
+    CString m_prefix;
     // False while the file exists but could not be read: writes then fail rather
     // than replace it with only what was written.
     bool m_readable = true;

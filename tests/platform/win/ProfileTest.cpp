@@ -188,3 +188,58 @@ TEST_F(ProfileTest, ReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(p.GetProfileInt("S", "k", 0), 1);
     EXPECT_EQ(ReadText(Path()), "[S]\nk=1\n");
 }
+
+TEST_F(ProfileTest, AWriteGivesBackEveryOtherLineAsItWas)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    CProfile& p = Open(bom + "[A]\r\nx=1\r\nkeep=v\r\r\n[B\r]\n\nlast=2");
+    EXPECT_EQ(p.GetProfileString("A", "keep"), "v\r");
+    EXPECT_TRUE(p.WriteProfileInt("A", "x", 5));
+    EXPECT_EQ(ReadText(Path()), bom + "[A]\r\nx=5\r\nkeep=v\r\r\n[B\r]\n\nlast=2");
+    // New lines take the file's own ending; a last line without one gets it first.
+    EXPECT_TRUE(p.WriteProfileString("A", "y", "7"));
+    EXPECT_TRUE(p.WriteProfileString("C", "z", "8"));
+    EXPECT_EQ(ReadText(Path()), bom + "[A]\r\nx=5\r\nkeep=v\r\r\ny=7\r\n[B\r]\n\nlast=2\r\n[C]\r\nz=8\r\n");
+    EXPECT_EQ(p.GetProfileString("A", "keep"), "v\r");
+    EXPECT_EQ(p.GetProfileInt("B\r", "last", 0), 2);
+}
+
+TEST_F(ProfileTest, ANamedPipeGivesDefaultsAndRefusesWrites)
+{
+    const std::string pipe = m_dir.File("pipe.ini"), link = m_dir.File("link.ini");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(pipe.c_str(), link.c_str()), 0);
+    for (const std::string& path : {pipe, link}) {
+        CProfile& p = CProfile::ForFile(path);
+        EXPECT_EQ(p.GetProfileInt("S", "k", 9), 9) << path;
+        EXPECT_EQ(p.GetProfileString("S", "k", "d"), "d") << path;
+        EXPECT_FALSE(p.WriteProfileInt("S", "k", 1)) << path;
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_EQ(path == pipe ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode), true) << path;
+    }
+}
+
+TEST_F(ProfileTest, AWriteThroughALinkReplacesItsTargetInItsOwnFolder)
+{
+    TempFolder elsewhere;
+    const std::string target = elsewhere.File("real.ini"), link = m_dir.File("Frel30.INI");
+    WriteText(target, "[S]\nk=1\n");
+    // A relative link, and a link to that link.
+    ASSERT_EQ(symlink(("../" + std::filesystem::path(elsewhere.Path()).filename().string() + "/real.ini").c_str(),
+                      m_dir.File("hop.ini").c_str()),
+              0);
+    ASSERT_EQ(symlink(m_dir.File("hop.ini").c_str(), link.c_str()), 0);
+    CProfile& p = CProfile::ForFile(link);
+    EXPECT_EQ(p.GetProfileInt("S", "k", 0), 1);
+    EXPECT_TRUE(p.WriteProfileInt("S", "k", 2));
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat(m_dir.File("hop.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadText(target), "[S]\nk=2\n");
+    EXPECT_EQ(p.GetProfileInt("S", "k", 0), 2);
+    EXPECT_EQ(m_dir.Entries(), 2u);  // the two links, no temporary left
+    EXPECT_EQ(elsewhere.Entries(), 1u);
+}
