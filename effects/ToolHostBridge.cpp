@@ -348,6 +348,9 @@ int RunToolOnFragment(ToolHostSite* site, QVTOOL tool, WA* image, FRAGMENT* frag
 BOOL RunTool(ToolHostSite* site, const CString& toolName, WA* image, const CString& values,
              const CString& valueTemplate, FRAGMENT* fragment)
 {
+    // A name from a project file must not make the host take numbers for buffers: its
+    // helper tools are not run from a value string, as if there were no such tool.
+    if (!toolName.empty() && toolName[0] == QV_HELPER_TOOL_PREFIX) return FALSE;
     FRAGMENT* own = nullptr;
     if (!fragment) {
         if (!(own = CreateEmptyFrg(1))) {

@@ -349,7 +349,7 @@ void CImage::ReadPictureFile(CString path, BOOL bProgress)
         const int ok = Orv_ReadFile(&reader, nullptr, path.c_str(), ORV_TYPE_RGB24, progress.get(), nullptr, 1);
         std::unique_ptr<BITMAPINFOHEADER, FreeDeleter> bitmap(reader.TakeBitmap());
         if (ok && bitmap) {
-            TakeReadBitmap(bitmap.get());
+            TakeReadBitmap(bitmap.release());
             return;
         }
         if (AfxMessageBox(LoadString(kIdsLocateFile), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
@@ -360,20 +360,33 @@ void CImage::ReadPictureFile(CString path, BOOL bProgress)
     }
 }
 
-void CImage::TakeReadBitmap(const BITMAPINFOHEADER* pBitmap)
+void CImage::TakeReadBitmap(BITMAPINFOHEADER* pBitmap)
 {
+    std::unique_ptr<BITMAPINFOHEADER, FreeDeleter> owned(pBitmap);
     BITMAPINFOHEADER h;
     std::memcpy(&h, pBitmap, sizeof h);
     // The reader promises 24-bit rows right after the header; anything else
     // cannot be taken as this image's pixels.
-    if (h.biBitCount != 24 || h.biSize != sizeof(BITMAPINFOHEADER)) throw new CMyException(kNotRead);
-    Block block;
-    AllocateBlock(block, CSize(h.biWidth, h.biHeight), kNotRead, false);
-    const DWORD bytes = block.info->bmiHeader.biSizeImage;
+    if (h.biBitCount != 24 || h.biSize != sizeof(BITMAPINFOHEADER) || h.biWidth < 1 || h.biHeight < 1)
+        throw new CMyException(kNotRead);
+    const int64_t stride = DibStride24(h.biWidth);
+    if (stride > std::numeric_limits<LONG>::max() || stride > int64_t(std::numeric_limits<DWORD>::max()) / h.biHeight)
+        throw new CMyException(kNotRead);
+    const DWORD bytes = DWORD(stride * h.biHeight);
     if (h.biSizeImage != 0 && h.biSizeImage < bytes) throw new CMyException(kNotRead);
     h.biSizeImage = bytes;
+
+    Block block;
+    block.info = static_cast<BITMAPINFO*>(std::calloc(1, kImageInfoSize));
+    if (!block.info) throw new CMyException(kOutOfMemory);
     std::memcpy(&block.info->bmiHeader, &h, sizeof h);
-    std::memcpy(block.bits, reinterpret_cast<const BYTE*>(pBitmap) + sizeof h, bytes);
+    // A picture can be most of the memory there is: its rows move down over the header
+    // rather than into a second block.
+    BYTE* start = reinterpret_cast<BYTE*>(owned.release());
+    std::memmove(start, start + sizeof h, bytes);
+    block.bits = start;
+    block.stride = LONG(stride);
+    block.planeStride = LONG(DibStride8(h.biWidth));
     Adopt(block);
 }
 

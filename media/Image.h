@@ -89,7 +89,9 @@ private:
     void FreeBuffers();
     // Takes over a block's header and bits, freeing the ones held before.
     void Adopt(Block& block);
-    void TakeReadBitmap(const BITMAPINFOHEADER* pBitmap);
+    // Takes over the reader's block (header then rows, from std::malloc): its rows move
+    // to the block's start and become this image's bits, with no second copy.
+    void TakeReadBitmap(BITMAPINFOHEADER* pBitmap);
     void ReadPictureFile(CString path, BOOL bProgress);
     void ReadResource(UINT nResourceId);
 };

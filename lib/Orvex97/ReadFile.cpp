@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -37,6 +38,76 @@ CString OpenExactly(const char* path, QFile& file)
     }
     return CString();
 }
+// A bitmap file's rows are stored as they are (uncompressed or bit fields): a file too
+// short for the rows its header announces is refused before anything is decoded, since
+// the decoder would make up the missing pixels of a picture of any size. True for any
+// other file.
+bool HoldsTheRowsItAnnounces(QFile& file)
+{
+    const QByteArray head = file.peek(14 + 40);
+    if (head.size() < 14 + 12 || !head.startsWith("BM")) return true;
+    auto u16 = [&](int at) { return int64_t(BYTE(head[at])) | int64_t(BYTE(head[at + 1])) << 8; };
+    auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+    const int64_t infoSize = u32(14);
+    int64_t width, height, bits, compression = 0;
+    if (infoSize == 12) {
+        width = u16(18), height = u16(20), bits = u16(24);
+    } else if (infoSize >= 40 && head.size() >= 14 + 40) {
+        width = int32_t(u32(18)), height = int32_t(u32(22)), bits = u16(28), compression = u32(30);
+    } else {
+        return true;  // the decoder judges headers it does not know
+    }
+    // Run-length and embedded encodings can hold any size in a few bytes.
+    if (compression != 0 && compression != 3 && compression != 6) return true;
+    if (width <= 0 || height == 0 || bits <= 0 || bits > 64) return true;
+    const int64_t rowBytes = (width * bits + 31) / 32 * 4;
+    return file.size() >= 14 + infoSize + rowBytes * (height < 0 ? -height : height);
+}
+
+// Hands the picture to the receiver row by row, each row converted on its own: no
+// second full-size picture is made. Rows are counted from the bottom.
+bool DeliverRows(CAbstractReadWA* reader, int call, const QImage& image, std::vector<BYTE>& row, orvex::ProgressScope& scope,
+                 char** errorText)
+{
+    const int width = image.width(), height = image.height();
+    const size_t pixels = size_t(width) * 3;
+    // Bands of rows go through Qt's own conversion for formats without a direct one.
+    constexpr int kBand = 64;
+    QImage band;
+    int bandTop = -1;
+    for (int index = 0; index < height; ++index) {
+        const int y = height - 1 - index;
+        const uchar* in = image.constScanLine(y);
+        BYTE* out = row.data();
+        switch (image.format()) {
+        case QImage::Format_BGR888:
+            std::memcpy(out, in, pixels);
+            break;
+        case QImage::Format_RGB888:
+            for (int x = 0; x < width; ++x) out[3 * x] = in[3 * x + 2], out[3 * x + 1] = in[3 * x + 1], out[3 * x + 2] = in[3 * x];
+            break;
+        case QImage::Format_RGB32:
+            // 0xffRRGGBB in memory order: blue, green, red, then the unused byte.
+            for (int x = 0; x < width; ++x) std::memcpy(out + 3 * x, in + 4 * x, 3);
+            break;
+        default: {
+            if (bandTop < 0 || y < bandTop || y >= bandTop + band.height()) {
+                bandTop = std::max(0, y - kBand + 1);
+                QImage view(in - ptrdiff_t(y - bandTop) * image.bytesPerLine(), width, y - bandTop + 1,
+                            image.bytesPerLine(), image.format());
+                view.setColorTable(image.colorTable());
+                band = view.convertToFormat(QImage::Format_BGR888);
+                if (band.isNull()) return orvex::Fail(errorText, "Not enough memory for the picture") != 0;
+            }
+            std::memcpy(out, band.constScanLine(y - bandTop), pixels);
+            break;
+        }
+        }
+        if (reader->Row(call, 0, index, out)) return orvex::Fail(errorText, "The receiver refused a row") != 0;
+        if (!scope.Step(index + 1, height)) return orvex::Fail(errorText, "Cancelled") != 0;
+    }
+    return true;
+}
 }
 
 int Orv_ReadFile(CAbstractReadWA* reader, void*, const char* path, int type, CProgress* progress,
@@ -50,6 +121,7 @@ int Orv_ReadFile(CAbstractReadWA* reader, void*, const char* path, int type, CPr
     QImageReader::setAllocationLimit(kAllocationLimitMB);
     QFile device;
     if (const CString error = OpenExactly(path, device); !error.empty()) return Fail(errorText, error);
+    if (!HoldsTheRowsItAnnounces(device)) return Fail(errorText, "The file is too short for the picture it announces");
     QImageReader file(&device);
     // A file that is not what its name says is read for what it is, or not at all.
     file.setDecideFormatFromContent(true);
@@ -64,9 +136,6 @@ int Orv_ReadFile(CAbstractReadWA* reader, void*, const char* path, int type, CPr
     if (!file.read(&image) || image.isNull())
         return Fail(errorText, "The picture could not be read: " + file.errorString().toStdString());
     if (!SaneSize(image.width(), image.height())) return Fail(errorText, "The picture is too big");
-    image.convertTo(QImage::Format_BGR888);
-    if (image.isNull() || image.format() != QImage::Format_BGR888)
-        return Fail(errorText, "Not enough memory for the picture");
 
     const int call = NextCallNumber();
     const int width = image.width();
@@ -76,13 +145,6 @@ int Orv_ReadFile(CAbstractReadWA* reader, void*, const char* path, int type, CPr
         reader->Resolution(call, 0, DotsPerInch(image.dotsPerMeterX()), DotsPerInch(image.dotsPerMeterY())))
         return Fail(errorText, "The receiver refused the picture");
 
-    const size_t pixels = size_t(width) * 3;
     std::vector<BYTE> row(size_t(DibStride24(width)), 0);
-    for (int index = 0; index < height; ++index) {
-        // Row 0 is the bottom row.
-        std::memcpy(row.data(), image.constScanLine(height - 1 - index), pixels);
-        if (reader->Row(call, 0, index, row.data())) return Fail(errorText, "The receiver refused a row");
-        if (!scope.Step(index + 1, height)) return Fail(errorText, "Cancelled");
-    }
-    return 1;
+    return DeliverRows(reader, call, image, row, scope, errorText) ? 1 : 0;
 }

@@ -79,6 +79,10 @@ constexpr int QVERR_NAME_TAKEN = 1007;     // a tool of that name is already reg
 constexpr int QVERR_BAD_DESCRIPTOR = 1008; // a plug-in's descriptor or exports are unusable
 constexpr int QVERR_NOT_READY = 1009;      // a call outside the run it belongs to
 
+// Names beginning with this are the host's own helpers ("#Insert_Tool"): their own
+// parameters are buffers, not values, so a value string must never be passed to one.
+constexpr char QV_HELPER_TOOL_PREFIX = '#';
+
 class CZuTool;
 using QVTOOL = CZuTool*;
 

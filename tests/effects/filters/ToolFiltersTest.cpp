@@ -174,6 +174,20 @@ TEST_F(ToolFilters, FailingOrMissingToolsLeaveThePicture)
     EXPECT_EQ(PixelBytes(*image), before);
 }
 
+TEST_F(ToolFilters, AFilterNamingTheHostsPasteToolLeavesThePicture)
+{
+    // Its numbers would be taken for the buffers the paste tool reads and writes.
+    auto image = MakeImage(4, 3, 1, 2, 3);
+    const Bytes before = PixelBytes(*image);
+    for (const char* tpl : {"%d,%d,%d,%d", "%p,%p", "%r"}) {
+        CFilter f = Make(13, {{0x41414141, 0x41414141}, {0x7FFFFFF0, 0x7FFFFFF0}});
+        f.m_values.m_strTool = "#Insert_Tool";
+        f.m_values.m_strTemplate = tpl;
+        Run(f, image.get());
+        EXPECT_EQ(PixelBytes(*image), before) << tpl;
+    }
+}
+
 TEST_F(ToolFilters, ValuesThatDoNotFitTheEntryRunNoTool)
 {
     CFilter f = Make(13);

@@ -165,6 +165,72 @@ TEST(ReadFile, BadFilesFailWithAnErrorText)
     }
 }
 
+TEST(ReadFile, ABitmapShorterThanTheRowsItAnnouncesIsRefusedBeforeDecoding)
+{
+    ScratchFolder folder;
+    // Rows of 3 pixels: 9 bytes padded to 12; 2 rows after the 54-byte headers.
+    auto bmp = [](int32_t width, int32_t height, size_t rowBytes) {
+        std::string b = BmpHeader(width, height);
+        b += std::string(rowBytes, '\x40');
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int result;
+    } const cases[] = {
+        {"bomb.bmp", bmp(16384, 16384, 16), 0},   // 70 bytes announcing 16384 x 16384
+        {"short.bmp", bmp(3, 2, 23), 0},
+        {"topdown-short.bmp", bmp(3, -2, 23), 0},
+        {"exact.bmp", bmp(3, 2, 24), 1},
+        {"topdown.bmp", bmp(3, -2, 24), 1},
+    };
+    for (const Case& c : cases) {
+        WriteAll(folder.Path(c.name), c.bytes);
+        RecordingReader reader;
+        char* error = nullptr;
+        EXPECT_EQ(Read(folder.Path(c.name), reader, nullptr, &error), c.result) << c.name;
+        if (c.result == 0) {
+            EXPECT_EQ(reader.picture.height, 0) << c.name;  // not even the size was told
+            ASSERT_NE(error, nullptr) << c.name;
+            EXPECT_NE(std::strstr(error, "short"), nullptr) << error;
+        } else {
+            EXPECT_EQ(reader.rowsReceived, 2) << c.name;
+        }
+        std::free(error);
+    }
+}
+
+TEST(ReadFile, EveryDecodedFormatGivesTheRowsQtWouldConvertTo)
+{
+    // Taller than one band of converted rows, in formats with and without a direct copy.
+    ScratchFolder folder;
+    QImage indexed(5, 150, QImage::Format_Indexed8);
+    indexed.setColorCount(3);
+    indexed.setColor(0, qRgb(10, 20, 30));
+    indexed.setColor(1, qRgb(200, 100, 50));
+    indexed.setColor(2, qRgb(1, 250, 7));
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x) indexed.setPixel(x, y, uint((x + y) % 3));
+    QImage argb(7, 130, QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) argb.setPixel(x, y, qRgba(x * 30, y, 255 - y, 255));
+    for (const auto& [name, picture] : {std::pair<const char*, QImage>{"indexed.png", indexed}, {"argb.png", argb},
+                                        {"rgb.bmp", argb.convertToFormat(QImage::Format_RGB32)}}) {
+        const std::string path = folder.Path(name);
+        ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+        const QImage want = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_BGR888);
+        RecordingReader reader;
+        ASSERT_EQ(Read(path, reader), 1) << name;
+        ASSERT_EQ(reader.picture.height, want.height()) << name;
+        for (int row = 0; row < want.height(); ++row)
+            ASSERT_EQ(std::memcmp(reader.picture.Pixel(0, row), want.constScanLine(want.height() - 1 - row),
+                                  size_t(want.width()) * 3),
+                      0)
+                << name << " row " << row;
+    }
+}
+
 TEST(ReadFile, SidesAboveTheLimitFail)
 {
     ScratchFolder folder;
