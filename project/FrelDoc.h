@@ -205,6 +205,24 @@ public:
     // TRUE when transition clip `transition` runs from the Va picture to the Vb picture.
     BOOL IsTransitionAToB(const CPane* transition) const;
 
+    // --- composing and mixing ---
+    // The first visible clip of that side covering frame `where.x` on strip `where.y`.
+    CPane* FindClipAt(const CPoint& where, BOOL video) const;
+    // Strips Va, Tr and Vb at time `t` (frames, may be fractional) into `out`.
+    void RenderBaseStrips(double t, CImage* out);
+    // The whole picture of frame `f`: the base strips, then the superimpose strips
+    // in ascending order through their keys; with `fields`, two half frames
+    // interleaved. No plane of a clip stays attached to `out`.
+    void RenderFrame(int f, CImage* out, BOOL fields);
+    // The one video clip at (frame, strip) with its effects; black when there is none.
+    void RenderClipAt(const CPoint& where, CImage* out);
+    // Makes `f` the current frame and shows its picture in the preview window.
+    void SetCurrentTime(int f);
+    // The bytes of frame `f`'s block of sound in `format`; with `out`, also the mix of
+    // every sound clip at `f` in a new block of that size (free it with delete[]).
+    // 0 and no block when the format or the rate cannot make one.
+    int MixSound(int f, BYTE** out, const WAVEFORMATEX* format);
+
     // --- the project format's path handling ---
     void ConvertClipPaths(BOOL absolute, const CString& folder);
     void RemoveMissingClips();

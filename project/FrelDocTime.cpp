@@ -70,7 +70,7 @@ void CFrelDoc::SetTimeUnits(int commandId)
     if (units < 0 || units > 3) return;
     m_nTimeUnits = units;
     UpdateAllViews(nullptr, kHintAll);
-    // The preview's caption follows when the composer re-renders the current frame.
+    SetCurrentTime(m_nCurrentFrame);
 }
 
 int CFrelDoc::FramesPerCellFor(int index, int rate1000)

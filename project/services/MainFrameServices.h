@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/framework/Geometry.h"
 #include "platform/framework/String.h"
 #include "platform/win/WinTypes.h"
 
@@ -37,6 +38,12 @@ public:
     virtual const CRuntimeClass* GetViewClass(ProjectView view) = 0;
     // Has the clip bin rebuild its controls and lists.
     virtual void RebuildClipBin(CView* bin) = 0;
+    // The size of the preview window's picture; FALSE when there is no preview window.
+    virtual BOOL GetPreviewSize(CSize& size)
+    {
+        (void)size;
+        return FALSE;
+    }
 };
 
 class CNullMainFrameServices : public IMainFrameServices {
@@ -81,6 +88,12 @@ public:
     }
     const CRuntimeClass* GetViewClass(ProjectView view) override { return m_viewClasses[int(view)]; }
     void RebuildClipBin(CView* bin) override { m_rebuilt.push_back(bin); }
+    BOOL GetPreviewSize(CSize& size) override
+    {
+        if (!m_bHasPreview) return FALSE;
+        size = m_previewSize;
+        return TRUE;
+    }
 
     int m_nShown = 0;
     const CImage* m_pLastImage = nullptr;
@@ -98,4 +111,6 @@ public:
     // By ProjectView.
     const CRuntimeClass* m_viewClasses[3] = {};
     std::vector<CView*> m_rebuilt;
+    BOOL m_bHasPreview = FALSE;
+    CSize m_previewSize{0, 0};
 };

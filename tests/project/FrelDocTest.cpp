@@ -84,7 +84,8 @@ TEST_F(Doc, ChangingTheRulerKeepsTheLeftEdgeFrame)
     EXPECT_EQ(doc.GetRulerUnit(), 5);
     doc.SetTimeUnits(kCmdFirstTimeUnits + 2);
     EXPECT_EQ(doc.FormatTime(37), "37");
-    EXPECT_EQ(view.hints.back(), kHintAll);
+    // Everything is redrawn, then the current frame is shown again with its new label.
+    EXPECT_EQ(view.hints, (std::vector<int>{kHintRulerUnit, kHintAll, kHintCurrentFrame}));
 }
 
 TEST_F(Doc, ConvertsBetweenFramesPixelsAndCells)
