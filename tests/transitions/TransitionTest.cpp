@@ -92,3 +92,18 @@ TEST_F(TransitionTest, ArchiveRoundTrip)
     EXPECT_NE(LoadCause(cut, [&](CArchive& ar) { kept.Serialize(ar); }), -1);
     EXPECT_TRUE(kept == expected);
 }
+
+TEST(TransitionRecord, DefaultTransitionBytes)
+{
+    CTransition t;
+    const auto bytes = ArchiveBytes([&](CArchive& ar) { t.Serialize(ar); });
+    std::vector<BYTE> expected = {0};  // empty tool name
+    const int32_t fields[25] = {0, 100, 0, 5000, 5000, 0, 5000, 5000};
+    for (int32_t v : fields)
+        for (int i = 0; i < 4; ++i) expected.push_back(BYTE(uint32_t(v) >> (8 * i)));
+    expected.push_back(0);                                    // empty label
+    expected.insert(expected.end(), 8, 0);                    // custom value and maximum
+    expected.insert(expected.end(), {0xFF, 0xFF, 0xFF, 0xFF}); // tool index -1
+    expected.push_back(0);                                    // empty alias
+    EXPECT_EQ(bytes, expected);
+}
