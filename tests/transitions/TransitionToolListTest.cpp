@@ -33,6 +33,11 @@ TEST(TransitionToolList, ModulesLoadInByteOrderOfTheirPaths)
     EXPECT_EQ(Names(list), (std::vector<CString>{"Big bee", "Ay", "Bee"}));
     EXPECT_TRUE(list.GetLoadReport().empty());
     EXPECT_EQ(list.FormatLoadReport(), "");
+
+    CTransitionToolList none;
+    none.LoadTransitionModules(FixtureFolder("missing"));
+    EXPECT_EQ(none.GetCount(), 0);
+    EXPECT_TRUE(none.GetLoadReport().empty());
 }
 
 TEST(TransitionToolList, EveryFailingModuleIsReportedAndShiftsNoIndex)
