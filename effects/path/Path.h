@@ -87,5 +87,6 @@ private:
     std::vector<BYTE> m_source;
     std::vector<BYTE> m_sourceMask;
     std::vector<BYTE> m_sourceScale;
+    std::vector<double> m_rowU, m_rowV;  // one row's source positions
     CPlaneRasterizer m_rasterizer;
 };

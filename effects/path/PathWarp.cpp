@@ -4,16 +4,11 @@
 #include <cstring>
 
 #include "effects/path/Path.h"
+#include "effects/path/WarpRow.h"
 #include "media/Image.h"
 #include "media/MyException.h"
 
 namespace {
-
-// Entry i of the resampler's rounding table, also when no table exists.
-inline BYTE Smooth(const BYTE* table, unsigned i)
-{
-    return table ? table[i] : BYTE(std::min(255u, (i + 112) / 225));
-}
 
 struct Picture {
     const BYTE* bits;
@@ -29,6 +24,23 @@ struct Picture {
         return RGB(p[2], p[1], p[0]);
     }
 };
+
+// The resampler's rounding (its table's entries) of a sum of four 4-bit weighted bytes.
+inline BYTE RoundSmooth(unsigned sum) { return BYTE(std::min(255u, (sum + 112) / 225)); }
+
+// 4-bit bilinear sample at (cu, cv) in 1/1024 pixel, both inside the picture.
+inline void BilinearPixel(const Picture& source, int cu, int cv, BYTE* out)
+{
+    const int iu = cu >> 10, iv = cv >> 10;
+    const unsigned fu = unsigned(cu >> 6) & 15, fv = unsigned(cv >> 6) & 15;
+    const size_t right = iu + 1 < source.w ? 3 : 0;
+    const size_t down = iv + 1 < source.h ? source.stride : 0;
+    const BYTE* p00 = source.bits + size_t(iv) * source.stride + size_t(iu) * 3;
+    const BYTE* p01 = p00 + down;
+    const unsigned w00 = (15 - fu) * (15 - fv), w10 = fu * (15 - fv), w01 = (15 - fu) * fv, w11 = fu * fv;
+    for (int ch = 0; ch < 3; ++ch)
+        out[ch] = RoundSmooth(w00 * p00[ch] + w10 * p00[ch + right] + w01 * p01[ch] + w11 * p01[ch + right]);
+}
 
 inline void SetPixel(BYTE* bits, size_t stride, int w, int h, int x, int y, COLORREF c)
 {
@@ -49,7 +61,7 @@ inline void SetPlaneByte(BYTE* plane, PlaneSize size, int x, int y, BYTE value)
 }
 
 // 4-bit bilinear sample at (U, V) in 1/1024 pixel; 0 outside the plane.
-inline BYTE SamplePlane(const BYTE* plane, PlaneSize size, int u, int v, const BYTE* table)
+inline BYTE SamplePlane(const BYTE* plane, PlaneSize size, int u, int v)
 {
     if (u < 0 || v < 0 || int64_t(u) >= int64_t(size.w) * 1024 || int64_t(v) >= int64_t(size.h) * 1024) return 0;
     const int iu = u >> 10, iv = v >> 10;
@@ -57,8 +69,8 @@ inline BYTE SamplePlane(const BYTE* plane, PlaneSize size, int u, int v, const B
     const int iu1 = std::min(iu + 1, size.w - 1), iv1 = std::min(iv + 1, size.h - 1);
     const BYTE* r0 = plane + size_t(iv) * size.stride;
     const BYTE* r1 = plane + size_t(iv1) * size.stride;
-    return Smooth(table, (15 - fu) * (15 - fv) * r0[iu] + fu * (15 - fv) * r0[iu1] + (15 - fu) * fv * r1[iu] +
-                             fu * fv * r1[iu1]);
+    return RoundSmooth((15 - fu) * (15 - fv) * r0[iu] + fu * (15 - fv) * r0[iu1] + (15 - fu) * fv * r1[iu] +
+                       fu * fv * r1[iu1]);
 }
 
 // The source position of a frame pixel from its distances to the edges. Each
@@ -125,20 +137,23 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
     const COLORREF outside = m_Nodes.empty() ? RGB(0, 0, 0) : m_Nodes.front()->m_crOutframe;
     const int outR = GetRValue(outside), outG = GetGValue(outside), outB = GetBValue(outside);
 
-    m_source.resize(stride * size_t(h));
-    std::memcpy(m_source.data(), bits, m_source.size());
+    // Each copy keeps a few spare bytes: the row sampler reads four bytes at a time.
+    constexpr size_t kSpare = 4;
+    m_source.resize(stride * size_t(h) + kSpare);
+    std::memcpy(m_source.data(), bits, stride * size_t(h));
     const Picture source{m_source.data(), stride, w, h};
     if (mask) {
         m_sourceMask.assign(mask, mask + planeBytes);
+        m_sourceMask.resize(planeBytes + kSpare);
         std::memset(mask, 255, planeBytes);
     }
     if (scale) {
         m_sourceScale.assign(scale, scale + planeBytes);
+        m_sourceScale.resize(planeBytes + kSpare);
         std::memset(scale, 255, planeBytes);
     }
     const BYTE* const oldMask = mask ? m_sourceMask.data() : nullptr;
     const BYTE* const oldScale = scale ? m_sourceScale.data() : nullptr;
-    const BYTE* const table = SmoothTable;
 
     InverseMap map{};
     map.q0x = m_ptQuad[0].x, map.q0y = m_ptQuad[0].y;
@@ -154,6 +169,22 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
     map.w = m_nMaskWidth;
     map.h = m_nMaskHeight;
 
+    WarpRowMap rowMap{};
+    for (int k = 0; k < 4; ++k) {
+        rowMap.ey[k] = double(map.ey[k]);
+        rowMap.len[k] = map.len[k];
+    }
+    rowMap.horizontal = map.horizontal;
+    rowMap.vertical = map.vertical;
+    rowMap.w = map.w;
+    rowMap.h = map.h;
+    m_rowU.resize(size_t(w));
+    m_rowV.resize(size_t(w));
+    double* const rowU = m_rowU.data();
+    double* const rowV = m_rowV.data();
+
+    const WarpSource sampler{m_source.data(), int(stride), w, h, oldMask, oldScale, int(planeSize.stride)};
+
     const int64_t uLimit = int64_t(w) * 1024, vLimit = int64_t(h) * 1024;
     for (int r = 0; r < h; ++r) {
         BYTE* out = bits + size_t(r) * stride;
@@ -162,16 +193,41 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
             (m_pMaskBits && r < m_nMaskHeight) ? m_pMaskBits + size_t(r) * size_t(m_nMaskStride) : nullptr;
         const int maskWidth = maskRow ? std::min(w, int(m_nMaskWidth)) : 0;
         const InverseMap::Row row = map.At(int64_t(m_nMaskHeight) - r);
-        for (int x = 0; x < w; ++x, out += 3) {
-            const int m = x < maskWidth ? maskRow[x] : 255;
+        // Source positions for the span of the row that is not wholly outside.
+        int first = 0, end = maskWidth;
+        while (first < end && maskRow[first] == 255) ++first;
+        while (end > first && maskRow[end - 1] == 255) --end;
+        int x = first;
+        if (WarpRowExact(row.base, map.ey, end)) {
+            for (int k = 0; k < 4; ++k) rowMap.base[k] = double(row.base[k]);
+            x = MapWarpRow(rowMap, first, end, rowU, rowV);
+        }
+        for (; x < end; ++x) map.Map(row, x, rowU[x], rowV[x]);
+
+        BYTE* const rowStart = out;
+        BYTE* const maskOut = mask ? mask + size_t(r) * planeSize.stride : nullptr;
+        BYTE* const scaleOut = scale ? scale + size_t(r) * planeSize.stride : nullptr;
+        int sampledUpTo = 0;  // runs inside the mask before this went to the row sampler
+        for (x = 0; x < w; ++x, out += 3) {
+            const int m = x < end ? maskRow[x] : 255;
             if (m == 255) {
                 out[0] = BYTE(outB);
                 out[1] = BYTE(outG);
                 out[2] = BYTE(outR);
                 continue;
             }
-            double u, v;
-            map.Map(row, x, u, v);
+            if (m == 0 && smooth && x >= sampledUpTo) {
+                int runEnd = x;
+                while (runEnd < end && maskRow[runEnd] == 0) ++runEnd;
+                sampledUpTo = runEnd;
+                const int done = SampleWarpRow(sampler, rowU, rowV, x, runEnd, rowStart, maskOut, scaleOut);
+                if (done > x) {
+                    x = done - 1;
+                    out = rowStart + size_t(x) * 3;
+                    continue;
+                }
+            }
+            const double u = rowU[x], v = rowV[x];
             if (m != 0) {
                 // An anti-aliased edge: the picture blended into the outside colour.
                 const COLORREF s = source.GetPixel(int(u), int(v));
@@ -186,17 +242,8 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
             } else if (bu < 0 || bu > uLimit || bv < 0 || bv > vLimit) {
                 out[0] = out[1] = out[2] = 0;
             } else {
-                const int cu = int(std::min<int64_t>(bu, uLimit - 1)), cv = int(std::min<int64_t>(bv, vLimit - 1));
-                const int iu = cu >> 10, iv = cv >> 10;
-                const unsigned fu = unsigned(cu >> 6) & 15, fv = unsigned(cv >> 6) & 15;
-                const int iu1 = std::min(iu + 1, w - 1), iv1 = std::min(iv + 1, h - 1);
-                const BYTE* p00 = m_source.data() + size_t(iv) * stride + size_t(iu) * 3;
-                const BYTE* p10 = m_source.data() + size_t(iv) * stride + size_t(iu1) * 3;
-                const BYTE* p01 = m_source.data() + size_t(iv1) * stride + size_t(iu) * 3;
-                const BYTE* p11 = m_source.data() + size_t(iv1) * stride + size_t(iu1) * 3;
-                const unsigned w00 = (15 - fu) * (15 - fv), w10 = fu * (15 - fv), w01 = (15 - fu) * fv, w11 = fu * fv;
-                for (int ch = 0; ch < 3; ++ch)
-                    out[ch] = Smooth(table, w00 * p00[ch] + w10 * p10[ch] + w01 * p01[ch] + w11 * p11[ch]);
+                BilinearPixel(source, int(std::min<int64_t>(bu, uLimit - 1)), int(std::min<int64_t>(bv, vLimit - 1)),
+                              out);
             }
             if (oldMask || oldScale) {
                 bu = int(std::min<int64_t>(bu, uLimit - 1));
@@ -206,7 +253,7 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
                 for (int p = 0; p < 2; ++p) {
                     const BYTE* old = p == 0 ? oldMask : oldScale;
                     if (!old) continue;
-                    const BYTE value = smooth ? SamplePlane(old, planeSize, bu, bv, table)
+                    const BYTE value = smooth ? SamplePlane(old, planeSize, bu, bv)
                                               : old[size_t(bv / 1024) * planeSize.stride + size_t(bu / 1024)];
                     SetPlaneByte(p == 0 ? mask : scale, planeSize, x, r, value);
                 }
