@@ -1,8 +1,6 @@
 #include "effects/filters/F_Hue.h"
 
-#include <algorithm>
-
-#include "media/ColorSpace.h"
+#include "effects/filters/HueShiftRow.h"
 #include "media/Image.h"
 #include "res/Strings.h"
 
@@ -24,18 +22,5 @@ void CF_Hue::Process(CPane*, const CFilterParameters* values, int t, CImage* ima
     const LONG hueShift = ParamAt(*values, 0, tm) * 1536 / 360;
     const LONG saturationShift = ParamAt(*values, 1, tm) * 255 / 100;
     const int width = image->GetWidth();
-    for (int y = 0; y < image->GetHeight(); ++y) {
-        BYTE* p = image->GetRow(y);
-        for (int x = 0; x < width; ++x, p += 3) {
-            LONG h, s, v;
-            RgbToHsv1536(p[2], p[1], p[0], h, s, v);
-            h += hueShift;
-            if (h < 0) h += 1536;
-            if (h >= 1536) h -= 1536;
-            s = std::clamp<LONG>(s + saturationShift, 0, 255);
-            WORD r = p[2], g = p[1], b = p[0];
-            Hsv1536ToRgb(h, s, WORD(v), r, g, b);
-            p[0] = BYTE(b), p[1] = BYTE(g), p[2] = BYTE(r);
-        }
-    }
+    for (int y = 0; y < image->GetHeight(); ++y) ShiftHueRow(image->GetRow(y), width, int(hueShift), int(saturationShift));
 }
