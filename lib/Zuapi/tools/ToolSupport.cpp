@@ -79,6 +79,15 @@ void ToolLumaPlane(const ToolImageView& src, std::vector<BYTE>& plane)
     }
 }
 
+// (n + area / 2) / area for every n up to 255 * area + area / 2 (below 2^24) with areas up
+// to 201 x 201 (below 2^16): a 64-bit multiply by 2^40 / area rounded up is exact there.
+struct AreaDivide {
+    uint64_t factor;
+    uint32_t half;
+    explicit AreaDivide(uint32_t area) : factor((uint64_t(1) << 40) / area + 1), half(area / 2) {}
+    BYTE operator()(uint32_t sum) const { return BYTE((uint64_t(sum + half) * factor) >> 40); }
+};
+
 void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_t dstStride, int width,
     int height, int channels, ToolWindow window, std::vector<uint32_t>& temp)
 {
@@ -87,7 +96,9 @@ void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_
     temp.resize(rowLen * size_t(height) + rowLen);
     uint32_t* acc = temp.data() + rowLen * size_t(height);
 
-    // Horizontal sums of 2 * rx + 1 samples.
+    // Horizontal sums of 2 * rx + 1 samples; only the first and last rx + 1 columns
+    // reach past an edge.
+    const int inner0 = std::min(rx, width), inner1 = std::max(inner0, width - rx - 1);
     for (int y = 0; y < height; ++y) {
         const BYTE* s = src + std::ptrdiff_t(y) * srcStride;
         uint32_t* t = temp.data() + size_t(y) * rowLen;
@@ -95,16 +106,28 @@ void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_
             uint32_t sum = 0;
             for (int dx = -rx; dx <= rx; ++dx)
                 sum += s[ClampIndex(dx, width) * channels + c];
-            for (int x = 0; x < width; ++x) {
+            auto step = [&](int x) {
                 t[x * channels + c] = sum;
                 sum += s[ClampIndex(x + rx + 1, width) * channels + c];
                 sum -= s[ClampIndex(x - rx, width) * channels + c];
+            };
+            int x = 0;
+            for (; x < inner0; ++x)
+                step(x);
+            const std::ptrdiff_t in = std::ptrdiff_t(rx + 1) * channels, out = std::ptrdiff_t(rx) * channels;
+            for (; x < inner1; ++x) {
+                const std::ptrdiff_t i = std::ptrdiff_t(x) * channels + c;
+                t[i] = sum;
+                sum += s[i + in];
+                sum -= s[i - out];
             }
+            for (; x < width; ++x)
+                step(x);
         }
     }
 
     // Vertical sums of those, one accumulator per column and channel.
-    const uint32_t area = uint32_t(2 * rx + 1) * uint32_t(2 * ry + 1);
+    const AreaDivide divide(uint32_t(2 * rx + 1) * uint32_t(2 * ry + 1));
     std::fill(acc, acc + rowLen, 0u);
     for (int dy = -ry; dy <= ry; ++dy) {
         const uint32_t* t = temp.data() + size_t(ClampIndex(dy, height)) * rowLen;
@@ -114,7 +137,7 @@ void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_
     for (int y = 0; y < height; ++y) {
         BYTE* d = dst + std::ptrdiff_t(y) * dstStride;
         for (size_t i = 0; i < rowLen; ++i)
-            d[i] = BYTE((acc[i] + area / 2) / area);
+            d[i] = divide(acc[i]);
         const uint32_t* in = temp.data() + size_t(ClampIndex(y + ry + 1, height)) * rowLen;
         const uint32_t* out = temp.data() + size_t(ClampIndex(y - ry, height)) * rowLen;
         for (size_t i = 0; i < rowLen; ++i)

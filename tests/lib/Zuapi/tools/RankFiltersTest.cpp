@@ -139,6 +139,31 @@ TEST_P(ExactTools, MatchDirectComputation)
     }
 }
 
+// Widths and heights 1 to 9 with rows of odd lengths, and random windows.
+TEST_P(ExactTools, SmallImagesWithOddStrides)
+{
+    uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+    for (int round = 0; round < 160; ++round) {
+        const int bpp = round % 2 ? 3 : 1, w = 1 + round % 9, h = 1 + (round / 9) % 9;
+        TestImage src = RandomImage(w, h, bpp, uint32_t(round), round % 3 ? 256 : 3);
+        const int stride = w * bpp + 1 + 2 * int(next() % 4);
+        std::vector<BYTE> odd(size_t(stride) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::copy(src.At(0, y), src.At(0, y) + w * bpp, odd.data() + size_t(y) * size_t(stride));
+        src.stride = stride;
+        src.bytes = odd;
+        const int ww = 3 + int(next() % 30), wh = 3 + int(next() % 30);
+        const TestImage out = RunHostTool(GetParam().tool, src, {ww, wh, 0, 0});
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < bpp; ++c)
+                    ASSERT_EQ(out.At(x, y)[c], GetParam().ref(src, x, y, c, ww / 2, wh / 2))
+                        << w << "x" << h << " stride " << stride << " window " << ww << "x" << wh << " at " << x
+                        << "," << y;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tools, ExactTools,
     testing::Values(ExactCase{"median_filt", MedianRef}, ExactCase{"maximum_effect", MaxRef},
         ExactCase{"minimum_effect", MinRef}, ExactCase{"outline_filt", OutlineRef},
