@@ -3,45 +3,24 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "media/ColorSpace.h"
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "effects/filters/HueShiftRow.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
+#include "media/Hsv1536-inl.h"
 
 #if HWY_ONCE
 namespace huerow {
-
-// 2^32 / d rounded up: (n * entry) >> 32 is n / d for every n below 2^16 and d in 1..255,
-// so the conversions' divisions become multiplications.
-struct Reciprocals {
-    uint64_t of[256];
-    Reciprocals()
-    {
-        of[0] = 0;
-        for (uint64_t d = 1; d < 256; ++d) of[d] = ((uint64_t(1) << 32) + d - 1) / d;
-    }
-};
-const Reciprocals kReciprocals;
-
-inline unsigned Divide(unsigned n, unsigned d) { return unsigned((n * kReciprocals.of[d]) >> 32); }
 
 // RgbToHsv1536, the shifts and Hsv1536ToRgb for channels 0..255: every quotient is exact
 // and every division by 256 is of a number that is not negative.
 inline void ShiftPixel(BYTE* p, int hueShift, int saturationShift)
 {
-    const unsigned r = p[2], g = p[1], b = p[0];
-    const unsigned max = std::max({r, g, b}), min = std::min({r, g, b});
-    int h = 0, s = 0;
-    if (max != 0) {
-        const unsigned d = max - min;
-        s = int(Divide(d * 256, max));
-        if (s != 0) {
-            const int rc = int(Divide((max - r) * 256, d)), gc = int(Divide((max - g) * 256, d)),
-                      bc = int(Divide((max - b) * 256, d));
-            h = r == max ? bc - gc : g == max ? rc - bc + 512 : gc - rc + 1024;
-            if (h < 0) h += 1536;
-        }
-    }
+    const unsigned max = std::max({p[0], p[1], p[2]});
+    int h, s;
+    ByteRgbToHsv1536(p[2], p[1], p[0], h, s);
     h += hueShift;
     if (h < 0) h += 1536;
     if (h >= 1536) h -= 1536;
@@ -70,36 +49,23 @@ namespace huerow {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Whole vectors of pixels from the start of the row; returns how many were done. The
-// quotients are truncated single-precision divisions: with numerators below 2^16 and
-// divisors below 256 the rounded quotient never reaches the next whole number.
+// Whole vectors of pixels from the start of the row; returns how many were done.
 int ShiftPixels(BYTE* row, int width, int hueShift, int saturationShift)
 {
     const hn::ScalableTag<int32_t> di;
-    const hn::Rebind<float, decltype(di)> df;
     const hn::Rebind<uint8_t, decltype(di)> d8;
     using V = hn::Vec<decltype(di)>;
     const int n = int(hn::Lanes(di));
     const V zero = hn::Zero(di), one = hn::Set(di, 1), full = hn::Set(di, 256), wheel = hn::Set(di, 1536);
     const V hShift = hn::Set(di, hueShift), sShift = hn::Set(di, saturationShift), top = hn::Set(di, 255);
-    auto divide = [&](V num, V den) { return hn::ConvertTo(di, hn::Div(hn::ConvertTo(df, num), hn::ConvertTo(df, den))); };
     int x = 0;
     for (; x + n <= width; x += n) {
         BYTE* p = row + size_t(x) * 3;
         hn::Vec<decltype(d8)> b8, g8, r8;
         hn::LoadInterleaved3(d8, p, b8, g8, r8);
         const V b = hn::PromoteTo(di, b8), g = hn::PromoteTo(di, g8), r = hn::PromoteTo(di, r8);
-        const V max = hn::Max(r, hn::Max(g, b)), min = hn::Min(r, hn::Min(g, b));
-        const V d = hn::Sub(max, min);
-        const V s0 = divide(hn::ShiftLeft<8>(d), hn::Max(max, one));  // 0 where max is 0
-        const V dd = hn::Max(d, one);
-        const V rc = divide(hn::ShiftLeft<8>(hn::Sub(max, r)), dd), gc = divide(hn::ShiftLeft<8>(hn::Sub(max, g)), dd),
-                bc = divide(hn::ShiftLeft<8>(hn::Sub(max, b)), dd);
-        V h = hn::IfThenElse(hn::Eq(r, max), hn::Sub(bc, gc),
-                             hn::IfThenElse(hn::Eq(g, max), hn::Add(hn::Sub(rc, bc), hn::Set(di, 512)),
-                                            hn::Add(hn::Sub(gc, rc), hn::Set(di, 1024))));
-        h = hn::IfThenZeroElse(hn::Eq(s0, zero), h);
-        h = hn::IfThenElse(hn::Lt(h, zero), hn::Add(h, wheel), h);
+        V h, s0, max;
+        hsv1536::HWY_NAMESPACE::RgbToHsv1536(di, r, g, b, h, s0, max);
         h = hn::Add(h, hShift);
         h = hn::IfThenElse(hn::Lt(h, zero), hn::Add(h, wheel), h);
         h = hn::IfThenElse(hn::Lt(h, wheel), h, hn::Sub(h, wheel));

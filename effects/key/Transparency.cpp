@@ -1,5 +1,7 @@
 #include "effects/key/Transparency.h"
 
+#include "effects/key/KeyBlendRow.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -170,18 +172,6 @@ void CTransparency::Blend(CImage* background, CImage* overlay, CImage* out)
         BYTE* d = out->GetBits() + y * stride;
         const BYTE* m = m_Mask.data() + std::ptrdiff_t(y) * m_nMaskStride;
         const BYTE* s = overlay->m_pScale ? overlay->m_pScale + std::ptrdiff_t(y) * overlay->m_nPlaneStride : nullptr;
-        for (int x = 0; x < w; ++x, o += 3, b += 3, d += 3) {
-            int back[3] = {b[0], b[1], b[2]};
-            if (s)
-                for (int& c : back) c = c * s[x] / 255;
-            const int mv = m[x];
-            if (mv == 255) {
-                d[0] = BYTE(back[0]), d[1] = BYTE(back[1]), d[2] = BYTE(back[2]);
-            } else if (mv == 0) {
-                d[0] = o[0], d[1] = o[1], d[2] = o[2];
-            } else {
-                for (int c = 0; c < 3; ++c) d[c] = BYTE(((255 - mv) * o[c] + mv * back[c]) / 255);
-            }
-        }
+        BlendKeyRow(o, b, m, s, d, w);
     }
 }

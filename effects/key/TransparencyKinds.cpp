@@ -1,7 +1,9 @@
 // The mask rules of every kind but "Super Screen".
+#include <algorithm>
 #include <cstdlib>
 
 #include "effects/key/Transparency.h"
+#include "effects/key/KeyChromaRow.h"
 #include "media/ColorSpace.h"
 #include "media/Image.h"
 
@@ -69,12 +71,12 @@ void CTransparency::KeyChroma(int t, CImage* overlay)
     int64_t hi = keyHue + e, lo = keyHue - e;
     if (hi >= 1536) hi -= 1536;
     if (lo < 0) lo += 1536;
-    KeyPixels(t, overlay, [=](int r, int g, int b) {
-        LONG hue, sat, value;
-        RgbToHsv1536(WORD(r), WORD(g), WORD(b), hue, sat, value);
-        const bool huePasses = anyHue || (lo <= hi ? (lo <= hue && hue <= hi) : (hue >= lo || hue <= hi));
-        return huePasses && Within(sat, keySat, d);
-    });
+    if (!StartMask(overlay)) return;
+    // Saturations lie in 0..256: limits beyond that range admit the same pixels.
+    const ChromaBand band{anyHue, int(lo), int(hi), int(std::clamp<int64_t>(keySat - d, -1, 257)),
+                          int(std::clamp<int64_t>(keySat + d, -1, 257)), BYTE(FadedValue(t))};
+    for (int y = 0; y < overlay->GetHeight(); ++y)
+        KeyChromaRow(overlay->GetRow(y), overlay->GetWidth(), band, m_Mask.data() + std::ptrdiff_t(y) * m_nMaskStride);
 }
 
 void CTransparency::KeyLuminance(int t, CImage* overlay)

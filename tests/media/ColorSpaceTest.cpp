@@ -149,3 +149,17 @@ TEST(ColorSpace, HueToChannelWrapsAndRamps)
                           {240, 0.2}, {360, 0.2}, {-60, 0.2}, {-330, 0.5}, {420, 0.8}};
     for (const Case c : cases) EXPECT_NEAR(HueToChannel(c.h, 0.2, 0.8), c.want, 1e-12) << c.h;
 }
+
+TEST(ColorSpace, ByteHsvMatchesRgbToHsv1536ForEveryColour)
+{
+    int wrong = 0;
+    for (unsigned c = 0; c < (1u << 24); ++c) {
+        const unsigned r = c & 255, g = (c >> 8) & 255, b = c >> 16;
+        LONG hue, saturation, value;
+        RgbToHsv1536(WORD(r), WORD(g), WORD(b), hue, saturation, value);
+        int fastHue, fastSaturation;
+        ByteRgbToHsv1536(r, g, b, fastHue, fastSaturation);
+        wrong += fastHue != hue || fastSaturation != saturation;
+    }
+    EXPECT_EQ(wrong, 0);
+}
