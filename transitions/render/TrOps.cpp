@@ -137,44 +137,100 @@ void FillBorderRow(const TrView& dst, int y, int b, int x0, int x1, const TrColo
   FillRect24(dst, x0, y - b, x1 - x0, 2 * b, c);
 }
 
+namespace {
+// count bytes of p blended with the bytes of n; the two runs do not overlap.
+void BlendBytes(uint8_t* __restrict p, const uint8_t* __restrict n, int count, int k)
+{
+  const int keep = 64 - k;
+  for (int i = 0; i < count; ++i) p[i] = static_cast<uint8_t>((n[i] * k + p[i] * keep) >> 6);
+}
+
+// Pixels independent of each other along the run (count pixels, `step` apart), each
+// blended with its neighbour `toNeighbour` bytes away. Contiguous runs go byte-wise.
+void BlendRun(uint8_t* p, ptrdiff_t step, ptrdiff_t toNeighbour, int count, int k)
+{
+  if (step == -3) {
+    p -= static_cast<ptrdiff_t>(count - 1) * 3;
+    step = 3;
+  }
+  if (step == 3) {
+    BlendBytes(p, p + toNeighbour, count * 3, k);
+    return;
+  }
+  for (int i = 0; i < count; ++i, p += step) Blend(p, p + toNeighbour, k);
+}
+
+// One pass: along the pass the pixels form chains (each blended with the one before it
+// in the chain, already done); across the pass the chains are independent, so whichever
+// axis runs through memory contiguously is the inner loop.
+void Pass(const TrView& v, int a0, int a1, int c0, int c1, ptrdiff_t along, ptrdiff_t across,
+          uint8_t* (*at)(const TrView&, int, int), ptrdiff_t toNeighbour, int k)
+{
+  const bool acrossRuns = across == 3 || across == -3;
+  if (acrossRuns) {
+    const int dir = a1 >= a0 ? 1 : -1;
+    for (int a = a0;; a += dir) {
+      BlendRun(at(v, a, c0), across, toNeighbour, c1 - c0 + 1, k);
+      if (a == a1) break;
+    }
+    return;
+  }
+  // Four chains at a time, so one chain's latency hides behind the others'.
+  const int dir = a1 >= a0 ? 1 : -1;
+  const ptrdiff_t step = along * dir;
+  int c = c0;
+  for (; c + 3 <= c1; c += 4) {
+    uint8_t* p0 = at(v, a0, c);
+    uint8_t* p1 = at(v, a0, c + 1);
+    uint8_t* p2 = at(v, a0, c + 2);
+    uint8_t* p3 = at(v, a0, c + 3);
+    for (int a = a0;; a += dir, p0 += step, p1 += step, p2 += step, p3 += step) {
+      Blend(p0, p0 + toNeighbour, k);
+      Blend(p1, p1 + toNeighbour, k);
+      Blend(p2, p2 + toNeighbour, k);
+      Blend(p3, p3 + toNeighbour, k);
+      if (a == a1) break;
+    }
+  }
+  for (; c <= c1; ++c) {
+    uint8_t* p = at(v, a0, c);
+    for (int a = a0;; a += dir, p += step) {
+      Blend(p, p + toNeighbour, k);
+      if (a == a1) break;
+    }
+  }
+}
+
+uint8_t* ColumnRow(const TrView& v, int c, int r) { return v.Px(c, r); }
+uint8_t* RowColumn(const TrView& v, int r, int c) { return v.Px(c, r); }
+}
+
 void SmoothRightward(const TrView& v, int c0, int c1, int r0, int r1, int k)
 {
-  if (!ClipBand(v, c0, c1, r0, r1)) return;
-  for (int r = r0; r <= r1; ++r)
-    for (int c = std::max(c0, 1); c <= c1; ++c) {
-      uint8_t* p = v.Px(c, r);
-      Blend(p, p - v.ps, k);
-    }
+  if (!ClipBand(v, c0, c1, r0, r1) || std::max(c0, 1) > c1) return;
+  Pass(v, std::max(c0, 1), c1, r0, r1, v.ps, v.ls, ColumnRow, -v.ps, k);
 }
 
 void SmoothLeftward(const TrView& v, int c0, int c1, int r0, int r1, int k)
 {
   if (!ClipBand(v, c0, c1, r0, r1)) return;
   const int from = c1 == v.w - 1 ? c1 - 1 : c1;
-  for (int r = r0; r <= r1; ++r)
-    for (int c = from; c >= c0; --c) {
-      uint8_t* p = v.Px(c, r);
-      Blend(p, p + v.ps, k);
-    }
+  if (from < c0) return;
+  Pass(v, from, c0, r0, r1, v.ps, v.ls, ColumnRow, v.ps, k);
 }
 
 void SmoothUpward(const TrView& v, int c0, int c1, int r0, int r1, int k)
 {
-  if (!ClipBand(v, c0, c1, r0, r1)) return;
-  for (int r = std::max(r0, 1); r <= r1; ++r) {
-    uint8_t* p = v.Px(c0, r);
-    for (int c = c0; c <= c1; ++c, p += v.ps) Blend(p, p - v.ls, k);
-  }
+  if (!ClipBand(v, c0, c1, r0, r1) || std::max(r0, 1) > r1) return;
+  Pass(v, std::max(r0, 1), r1, c0, c1, v.ls, v.ps, RowColumn, -v.ls, k);
 }
 
 void SmoothDownward(const TrView& v, int c0, int c1, int r0, int r1, int k)
 {
   if (!ClipBand(v, c0, c1, r0, r1)) return;
   const int from = r1 == v.h - 1 ? r1 - 1 : r1;
-  for (int r = from; r >= r0; --r) {
-    uint8_t* p = v.Px(c0, r);
-    for (int c = c0; c <= c1; ++c, p += v.ps) Blend(p, p + v.ls, k);
-  }
+  if (from < r0) return;
+  Pass(v, from, r0, c0, c1, v.ls, v.ps, RowColumn, v.ls, k);
 }
 
 void SmoothEdgeBand(const TrView& v, int c0, int c1, int r0, int r1, int code, int k)
