@@ -1,6 +1,8 @@
 #include "media/FileKinds.h"
 
 #include "lib/Orvex97/Orvex97.h"
+#include "media/AudioFileReader.h"
+#include "media/VideoFileReader.h"
 #include "platform/win/SplitPath.h"
 
 namespace {
@@ -36,10 +38,12 @@ BOOL IsImageFile(const CString& path)
     return ListsExtension(AsciiLower(text), ext) ? TRUE : FALSE;
 }
 
-// The movie and sound readers do not exist yet, so for now no file is a movie and
-// none has sound. Once they do, each test opens its reader on the path in mode 0
-// and closes it at once:
-//     return OpensWithoutMyException([&] { CVideoFileReader reader(path, 0); });
-BOOL IsMovieFile(const CString&) { return FALSE; }
+BOOL IsMovieFile(const CString& path)
+{
+    return OpensWithoutMyException([&] { CVideoFileReader reader(path, 0); });
+}
 
-BOOL IsSoundFile(const CString&) { return FALSE; }
+BOOL IsSoundFile(const CString& path)
+{
+    return OpensWithoutMyException([&] { CAudioFileReader reader(path, 0); });
+}

@@ -26,6 +26,14 @@ HRESULT CBasePin::SetMediaType(const CMediaType* pmt)
     return S_OK;
 }
 
+HRESULT CBasePin::NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double rate)
+{
+    m_tStart = tStart;
+    m_tStop = tStop;
+    m_dRate = rate;
+    return S_OK;
+}
+
 HRESULT CBasePin::CheckConnect(CBasePin* peer) { return peer->Direction() == m_dir ? VFW_E_CANNOT_CONNECT : S_OK; }
 HRESULT CBasePin::CompleteConnect(CBasePin*) { return S_OK; }
 HRESULT CBasePin::BreakConnect() { return S_OK; }

@@ -41,12 +41,17 @@ public:
     virtual HRESULT EndOfStream() { return E_UNEXPECTED; }
     virtual HRESULT BeginFlush() { return E_UNEXPECTED; }
     virtual HRESULT EndFlush() { return E_UNEXPECTED; }
+    // A new stretch of the stream follows (after a seek): samples stamped before
+    // `tStart` only lead up to it and are not shown or heard.
+    virtual HRESULT NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double rate);
 
     BOOL IsConnected() const { return m_Connected != nullptr; }
     CBasePin* GetConnected() const { return m_Connected; }
     HRESULT ConnectedTo(CBasePin** pp) const;
     HRESULT ConnectionMediaType(AM_MEDIA_TYPE* pmt) const;
     const CMediaType& CurrentMediaType() const { return m_mt; }
+    REFERENCE_TIME SegmentStart() const { return m_tStart; }
+    REFERENCE_TIME SegmentStop() const { return m_tStop; }
     PIN_DIRECTION Direction() const { return m_dir; }
     const CString& Name() const { return m_name; }
     CBaseFilter* Filter() const { return m_pFilter; }
@@ -62,6 +67,9 @@ protected:
     PIN_DIRECTION m_dir;
     CBasePin* m_Connected = nullptr;
     CMediaType m_mt;
+    REFERENCE_TIME m_tStart = 0;
+    REFERENCE_TIME m_tStop = INT64_MAX;
+    double m_dRate = 1.0;
 };
 
 // The spec-level names of the two object kinds the graph deals in.

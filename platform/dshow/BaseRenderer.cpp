@@ -20,6 +20,9 @@ HRESULT CRendererInputPin::Receive(CMediaSample* sample)
 {
     HRESULT hr = CBaseInputPin::Receive(sample);
     if (hr != S_OK) return hr;
+    m_pRenderer->WaitWhilePaused();
+    hr = CheckStreaming();
+    if (hr != S_OK) return hr;
     return m_pRenderer->DoRenderSample(sample);
 }
 
@@ -33,8 +36,15 @@ HRESULT CRendererInputPin::EndOfStream()
 HRESULT CRendererInputPin::BeginFlush()
 {
     CBaseInputPin::BeginFlush();
+    m_pRenderer->SetFlushing(true);
     m_pRenderer->ResetEndOfStream();
     return S_OK;
+}
+
+HRESULT CRendererInputPin::EndFlush()
+{
+    m_pRenderer->SetFlushing(false);
+    return CBaseInputPin::EndFlush();
 }
 
 HRESULT CRendererInputPin::BreakConnect()
@@ -44,12 +54,35 @@ HRESULT CRendererInputPin::BreakConnect()
 }
 
 CBaseRenderer::CBaseRenderer(const CLSID& clsid, const CString& name, HRESULT* phr)
-    : CBaseFilter(name, &m_InterfaceLock, clsid)
+    : CBaseFilter(name, &m_InterfaceLock, clsid), m_evNotPaused(CreateEvent(TRUE, TRUE))
 {
-    if (phr) *phr = S_OK;
+    if (phr) *phr = m_evNotPaused ? S_OK : E_OUTOFMEMORY;
 }
 
-CBaseRenderer::~CBaseRenderer() { delete m_pInputPin; }
+CBaseRenderer::~CBaseRenderer()
+{
+    delete m_pInputPin;
+    CloseHandle(m_evNotPaused);
+}
+
+void CBaseRenderer::WaitWhilePaused() { WaitForSingleObject(m_evNotPaused, INFINITE); }
+
+void CBaseRenderer::SetFlushing(bool flushing)
+{
+    if (flushing || m_State != State_Paused)
+        SetEvent(m_evNotPaused);
+    else
+        ResetEvent(m_evNotPaused);
+}
+
+HRESULT CBaseRenderer::Pause()
+{
+    CAutoLock lock(&m_InterfaceLock);
+    ResetEvent(m_evNotPaused);
+    const HRESULT hr = CBaseFilter::Pause();
+    if (FAILED(hr)) SetEvent(m_evNotPaused);
+    return hr;
+}
 
 CRendererInputPin* CBaseRenderer::CreateInputPin(HRESULT* phr) { return new (std::nothrow) CRendererInputPin(this, phr); }
 
@@ -75,12 +108,18 @@ HRESULT CBaseRenderer::Stop()
         CAutoLock lock(&m_RendererLock);
         m_bEOS = m_bEOSDelivered = false;
     }
+    SetEvent(m_evNotPaused);
     return CBaseFilter::Stop();
 }
 
 HRESULT CBaseRenderer::Run(REFERENCE_TIME tStart)
 {
-    const HRESULT hr = CBaseFilter::Run(tStart);
+    HRESULT hr;
+    {
+        CAutoLock lock(&m_InterfaceLock);
+        hr = CBaseFilter::Run(tStart);
+        SetEvent(m_evNotPaused);
+    }
     if (FAILED(hr)) return hr;
     // An end that came while paused is reported now.
     bool post = false;

@@ -45,8 +45,37 @@ HRESULT CMediaSample::SetTime(const REFERENCE_TIME* start, const REFERENCE_TIME*
     return S_OK;
 }
 
+HRESULT CMediaSample::GetMediaTime(LONGLONG* start, LONGLONG* stop) const
+{
+    if (!start || !stop) return E_POINTER;
+    if (!m_bMediaStart) return VFW_E_MEDIA_TIME_NOT_SET;
+    *start = m_mStart;
+    *stop = m_bMediaStop ? m_mStop : m_mStart + 1;
+    return S_OK;
+}
+
+HRESULT CMediaSample::SetMediaTime(const LONGLONG* start, const LONGLONG* stop)
+{
+    m_bMediaStart = start != nullptr;
+    m_bMediaStop = start && stop;
+    m_mStart = start ? *start : 0;
+    m_mStop = m_bMediaStop ? *stop : 0;
+    return S_OK;
+}
+
+void CMediaSample::SetPointer(BYTE* p, LONG size)
+{
+    m_pBuffer = p;
+    m_cbBuffer = size;
+    m_lActual = size;
+}
+
 void CMediaSample::Reset()
 {
+    m_pBuffer = m_pOwnBuffer;
+    m_cbBuffer = m_cbOwnBuffer;
+    m_bMediaStart = m_bMediaStop = false;
+    m_mStart = m_mStop = 0;
     m_lActual = 0;
     m_bStart = m_bStop = false;
     m_tStart = m_tStop = 0;

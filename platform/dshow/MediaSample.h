@@ -26,10 +26,17 @@ public:
     HRESULT GetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) const;
     // Null start clears the times.
     HRESULT SetTime(const REFERENCE_TIME* start, const REFERENCE_TIME* stop);
+    // Media times: for a compressed stream, the decoding time stamp (start only).
+    HRESULT GetMediaTime(LONGLONG* start, LONGLONG* stop) const;
+    HRESULT SetMediaTime(const LONGLONG* start, const LONGLONG* stop);
     BOOL IsSyncPoint() const { return m_bSync; }
     void SetSyncPoint(BOOL b) { m_bSync = b; }
     BOOL IsDiscontinuity() const { return m_bDiscontinuity; }
     void SetDiscontinuity(BOOL b) { m_bDiscontinuity = b; }
+
+    // Lends the sample outside memory for one delivery (the data is not copied);
+    // the allocator's own buffer comes back when the sample is handed out again.
+    void SetPointer(BYTE* p, LONG size);
 
     // Back to a fresh state when the allocator hands the sample out again.
     void Reset();
@@ -40,6 +47,10 @@ private:
     CMemAllocator* m_pOwner;
     BYTE* m_pBuffer;
     LONG m_cbBuffer;
+    BYTE* const m_pOwnBuffer = m_pBuffer;
+    const LONG m_cbOwnBuffer = m_cbBuffer;
+    bool m_bMediaStart = false, m_bMediaStop = false;
+    LONGLONG m_mStart = 0, m_mStop = 0;
     LONG m_lActual = 0;
     bool m_bStart = false, m_bStop = false;
     REFERENCE_TIME m_tStart = 0, m_tStop = 0;

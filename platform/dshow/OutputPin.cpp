@@ -70,3 +70,9 @@ HRESULT CBaseOutputPin::Deliver(CMediaSample* sample)
 HRESULT CBaseOutputPin::DeliverEndOfStream() { return m_pInputPin ? m_pInputPin->EndOfStream() : VFW_E_NOT_CONNECTED; }
 HRESULT CBaseOutputPin::DeliverBeginFlush() { return m_pInputPin ? m_pInputPin->BeginFlush() : VFW_E_NOT_CONNECTED; }
 HRESULT CBaseOutputPin::DeliverEndFlush() { return m_pInputPin ? m_pInputPin->EndFlush() : VFW_E_NOT_CONNECTED; }
+
+HRESULT CBaseOutputPin::DeliverNewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double rate)
+{
+    CBasePin::NewSegment(tStart, tStop, rate);
+    return m_pInputPin ? m_pInputPin->NewSegment(tStart, tStop, rate) : VFW_E_NOT_CONNECTED;
+}

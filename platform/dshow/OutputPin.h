@@ -19,6 +19,7 @@ public:
     HRESULT DeliverEndOfStream();
     HRESULT DeliverBeginFlush();
     HRESULT DeliverEndFlush();
+    HRESULT DeliverNewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double rate);
 
     HRESULT CheckConnect(CBasePin* peer) override;
     HRESULT CompleteConnect(CBasePin* receivePin) override;

@@ -65,6 +65,12 @@ HRESULT CTransformInputPin::EndFlush()
     return hr;
 }
 
+HRESULT CTransformInputPin::NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double rate)
+{
+    CBasePin::NewSegment(tStart, tStop, rate);
+    return m_pTransformFilter->NewSegment(tStart, tStop, rate);
+}
+
 CTransformOutputPin::CTransformOutputPin(CTransformFilter* filter, const CString& name)
     : CBaseOutputPin(filter, filter->FilterLock(), name), m_pTransformFilter(filter)
 {
@@ -162,6 +168,11 @@ HRESULT CTransformFilter::EndOfStream()
 HRESULT CTransformFilter::BeginFlush() { return m_pOutput->IsConnected() ? m_pOutput->DeliverBeginFlush() : S_OK; }
 
 HRESULT CTransformFilter::EndFlush() { return m_pOutput->IsConnected() ? m_pOutput->DeliverEndFlush() : S_OK; }
+
+HRESULT CTransformFilter::NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double rate)
+{
+    return m_pOutput->IsConnected() ? m_pOutput->DeliverNewSegment(tStart, tStop, rate) : S_OK;
+}
 
 HRESULT CTransformFilter::Stop()
 {

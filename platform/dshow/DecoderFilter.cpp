@@ -1,0 +1,133 @@
+#include "platform/dshow/DecoderFilter.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/dshow/FFmpegTypes.h"
+
+CDecoderFilter::CDecoderFilter(const CString& name, const CLSID& clsid, int maxThreads)
+    : CTransformFilter(name, clsid), m_maxThreads(maxThreads)
+{
+}
+
+CDecoderFilter::~CDecoderFilter()
+{
+    av_frame_free(&m_frame);
+    avcodec_free_context(&m_codec);
+}
+
+bool CDecoderFilter::OpenCodec()
+{
+    if (m_codec) return true;
+    const AVCodecParameters* par = StreamParametersOf(m_pInput->CurrentMediaType());
+    const AVCodec* codec = par ? avcodec_find_decoder(par->codec_id) : nullptr;
+    if (!codec) return false;
+    if (!m_frame) m_frame = av_frame_alloc();
+    m_codec = avcodec_alloc_context3(codec);
+    if (!m_codec || !m_frame || avcodec_parameters_to_context(m_codec, par) < 0) {
+        avcodec_free_context(&m_codec);
+        return false;
+    }
+    // Samples are stamped in 100 ns units.
+    m_codec->pkt_timebase = AVRational{1, int(UNITS)};
+    m_codec->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(m_maxThreads)));
+    if (avcodec_open2(m_codec, codec, nullptr) < 0) {
+        avcodec_free_context(&m_codec);
+        return false;
+    }
+    return true;
+}
+
+HRESULT CDecoderFilter::StartStreaming()
+{
+    if (!OpenCodec()) return E_FAIL;
+    avcodec_flush_buffers(m_codec);
+    ResetNumbering(0);
+    m_bFailed = false;
+    return S_OK;
+}
+
+HRESULT CDecoderFilter::BreakConnect(PIN_DIRECTION dir)
+{
+    if (dir == PINDIR_INPUT) avcodec_free_context(&m_codec);
+    return S_OK;
+}
+
+HRESULT CDecoderFilter::NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double rate)
+{
+    {
+        CAutoLock lock(&m_csReceive);
+        ResetNumbering(tStart);
+        m_bFailed = false;
+    }
+    return CTransformFilter::NewSegment(tStart, tStop, rate);
+}
+
+HRESULT CDecoderFilter::EndFlush()
+{
+    {
+        CAutoLock lock(&m_csReceive);
+        if (m_codec) avcodec_flush_buffers(m_codec);
+        ResetNumbering(0);
+        m_bFailed = false;
+    }
+    return CTransformFilter::EndFlush();
+}
+
+HRESULT CDecoderFilter::Decode(const AVPacket* pkt)
+{
+    int err = avcodec_send_packet(m_codec, pkt);
+    if (err < 0 && err != AVERROR(EAGAIN) && err != AVERROR_EOF) return E_FAIL;
+    for (;;) {
+        err = avcodec_receive_frame(m_codec, m_frame);
+        if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return S_OK;
+        if (err < 0) return E_FAIL;
+        const HRESULT hr = TakeFrame(m_frame);
+        av_frame_unref(m_frame);
+        if (hr != S_OK) return hr;
+    }
+}
+
+HRESULT CDecoderFilter::Fail()
+{
+    m_bFailed = true;
+    Drained();
+    m_pOutput->DeliverEndOfStream();
+    return E_FAIL;
+}
+
+HRESULT CDecoderFilter::Receive(CMediaSample* in)
+{
+    CAutoLock lock(&m_csReceive);
+    if (m_bFailed) return E_FAIL;
+    if (!m_codec) return E_UNEXPECTED;
+    AVPacket* pkt = av_packet_alloc();
+    if (!pkt) return E_OUTOFMEMORY;
+    pkt->data = in->Pointer();
+    pkt->size = in->GetActualDataLength();
+    REFERENCE_TIME start, stop;
+    LONGLONG mstart, mstop;
+    pkt->pts = SUCCEEDED(in->GetTime(&start, &stop)) ? start : AV_NOPTS_VALUE;
+    pkt->dts = SUCCEEDED(in->GetMediaTime(&mstart, &mstop)) ? mstart : AV_NOPTS_VALUE;
+    if (in->IsSyncPoint()) pkt->flags |= AV_PKT_FLAG_KEY;
+    const HRESULT hr = Decode(pkt);
+    av_packet_free(&pkt);
+    // A decoding error ends the stream as its end would.
+    return hr == E_FAIL ? Fail() : hr;
+}
+
+HRESULT CDecoderFilter::EndOfStream()
+{
+    CAutoLock lock(&m_csReceive);
+    if (m_bFailed) return S_OK;
+    if (m_codec) {
+        // Drain what the decoder still holds.
+        if (Decode(nullptr) == E_FAIL) {
+            Fail();
+            return S_OK;
+        }
+        avcodec_flush_buffers(m_codec);
+    }
+    Drained();
+    return m_pOutput->DeliverEndOfStream();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The common part of the two decoders: opening the stream's codec, feeding it one
+// packet per sample, draining it at the end of the stream, and ending the stream
+// on a decoding error as its end would. A decoder derives from CDecoderFilter and
+// implements TakeFrame (one decoded frame), ResetNumbering (a new position) and,
+// if it holds frames back, Drained (the stream's end, before it goes downstream).
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include "platform/dshow/TransformFilter.h"
+
+class CDecoderFilter : public CTransformFilter {
+public:
+    ~CDecoderFilter() override;
+
+    HRESULT Receive(CMediaSample* in) override;
+    HRESULT EndOfStream() override;
+    HRESULT EndFlush() override;
+    HRESULT NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double rate) override;
+    HRESULT StartStreaming() override;
+    HRESULT BreakConnect(PIN_DIRECTION dir) override;
+
+protected:
+    CDecoderFilter(const CString& name, const CLSID& clsid, int maxThreads);
+    virtual HRESULT TakeFrame(AVFrame* frame) = 0;
+    virtual void ResetNumbering(REFERENCE_TIME t) = 0;
+    virtual void Drained() {}
+    // The codec of the connected input, opened once.
+    bool OpenCodec();
+
+    AVCodecContext* m_codec = nullptr;
+
+private:
+    HRESULT Decode(const AVPacket* pkt);
+    HRESULT Fail();
+
+    AVFrame* m_frame = nullptr;
+    int m_maxThreads;
+    bool m_bFailed = false;
+};
