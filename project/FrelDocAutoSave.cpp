@@ -43,14 +43,7 @@ BOOL CFrelDoc::RestoreFromAutoSave(const CString& file)
         if (!lock.Lock(AutoSaveLockPath(file))) AfxThrowFileException(CFileException::sharingViolation, -1, file);
         // Read whole first, then parsed from memory: the archive's file then has no
         // name, so the auto-save path never becomes the project path.
-        std::vector<BYTE> bytes;
-        {
-            CFile in(file, CFile::modeRead);
-            const ULONGLONG length = in.GetLength();
-            if (length > 0xFFFFFFF0u) AfxThrowFileException(CFileException::generic, -1, file);
-            bytes.resize(size_t(length));
-            if (in.Read(bytes.data(), UINT(length)) != length) AfxThrowFileException(CFileException::endOfFile, -1, file);
-        }
+        std::vector<BYTE> bytes = ReadFileBytes(file);
         CMemFile memory(bytes.data(), UINT(bytes.size()));
         CArchive ar(&memory, CArchive::load, kArchiveBuffer);
         CString title, path;

@@ -50,12 +50,18 @@ BOOL CFrelDoc::OnOpenDocument(const char* path)
         ReportFileFailure("Cannot open the project", name, refused);
         return FALSE;
     }
+    // Read whole, then parsed from memory: the file is read once and in one piece.
+    // The document's project path is the file's from the start, for the clips' paths.
+    const CString projectPath = m_strProjectPath;
     try {
-        CFile file(name, CFile::modeRead);
-        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        std::vector<BYTE> bytes = ReadFileBytes(name);
+        CMemFile memory(bytes.data(), UINT(bytes.size()));
+        CArchive ar(&memory, CArchive::load, kArchiveBuffer);
+        m_strProjectPath = name;
         Serialize(ar);
         ar.Close();
     } catch (CException* e) {
+        m_strProjectPath = projectPath;
         ReportFileFailure("Cannot open the project", name, FailureText(e));
         e->Delete();
         return FALSE;

@@ -248,6 +248,17 @@ CString CFile::GetFileName() const
     return slash == CString::npos ? m_strFilePath : m_strFilePath.substr(slash + 1);
 }
 
+std::vector<BYTE> ReadFileBytes(const CString& path)
+{
+    CFile file(path, CFile::modeRead);
+    const ULONGLONG length = file.GetLength();
+    if (length > 0xFFFFFFF0u) AfxThrowFileException(CFileException::generic, EFBIG, path);
+    std::vector<BYTE> bytes(static_cast<size_t>(length));
+    if (file.Read(bytes.data(), UINT(length)) != length) AfxThrowFileException(CFileException::endOfFile, -1, path);
+    file.Close();
+    return bytes;
+}
+
 // ---- CMemFile
 
 CMemFile::CMemFile(UINT growBytes) : m_nGrowBytes(growBytes) {}

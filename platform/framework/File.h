@@ -4,6 +4,7 @@
 // `CFileException*`.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/framework/FileException.h"
 
@@ -92,6 +93,10 @@ private:
     bool m_bFailed = false;  // a write failed: the data is incomplete
     int m_nUncaught = 0;     // exceptions in flight when opened
 };
+
+// The whole regular file at `path` (below 4 GiB); throws CFileException* when it
+// cannot be read whole.
+std::vector<BYTE> ReadFileBytes(const CString& path);
 
 class CMemFile : public CFile {
     DECLARE_DYNAMIC(CMemFile)
