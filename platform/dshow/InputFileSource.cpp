@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <new>
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 }
 
 #include "platform/dshow/FFmpegTypes.h"
@@ -43,6 +45,13 @@ AVRational NominalRate(AVFormatContext* ctx, AVStream* st)
     return av_guess_frame_rate(ctx, st, nullptr);
 }
 
+// Program and transport streams carry no index nor a reliable length.
+bool HasNoIndex(const AVFormatContext* ctx)
+{
+    const CString name = ctx->iformat->name;
+    return name == "mpeg" || name == "mpegts";
+}
+
 REFERENCE_TIME RescaleToTime(int64_t ts, AVRational tb) { return av_rescale_q(ts, tb, AVRational{1, int(UNITS)}); }
 }
 
@@ -70,7 +79,14 @@ HRESULT CInputFilePin::DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTI
     return alloc->SetProperties(request, &actual);
 }
 
-CBaseFilter* CInputFileSource::Create() { return new (std::nothrow) CInputFileSource; }
+CBaseFilter* CInputFileSource::Create()
+{
+    // FFmpeg's notes on damaged streams are for its developers: failures come back
+    // as results and are reported by the program itself.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+    return new (std::nothrow) CInputFileSource;
+}
 
 CInputFileSource::CInputFileSource() : CBaseFilter(kInputFileName, &m_lock, CLSID_InputFile) {}
 
@@ -142,7 +158,10 @@ CInputFileSource::Stream* CInputFileSource::Offer(int index, bool video)
     if (s.timeBase.num <= 0 || s.timeBase.den <= 0) return nullptr;
     s.origin = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
     REFERENCE_TIME duration = 0;
-    if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+    if (video) s.rate = NominalRate(m_ctx, st);
+    if (video && st->nb_frames <= 0 && HasNoIndex(m_ctx) && ValidRate(s.rate))
+        duration = ScanEnd(s);
+    else if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
         duration = RescaleToTime(st->duration, st->time_base);
     else if (m_ctx->duration != AV_NOPTS_VALUE && m_ctx->duration > 0)
         duration = RescaleToTime(m_ctx->duration, AV_TIME_BASE_Q);
@@ -152,7 +171,6 @@ CInputFileSource::Stream* CInputFileSource::Offer(int index, bool video)
     if (video) {
         // Sizes are checked before anything of the stream is allocated.
         if (par->width <= 0 || par->height <= 0 || par->width > kMaxSide || par->height > kMaxSide) return nullptr;
-        s.rate = NominalRate(m_ctx, st);
         if (!ValidRate(s.rate)) return nullptr;
         if (st->nb_frames > 0)
             s.frameCount = st->nb_frames;
@@ -189,6 +207,45 @@ CInputFileSource::Stream* CInputFileSource::Offer(int index, bool video)
     Stream& slot = video ? m_video : m_audio;
     slot = s;
     return &slot;
+}
+
+// The end of a picture stream from its last packets, for containers that only
+// estimate their length. The file is read again from its start afterwards.
+REFERENCE_TIME CInputFileSource::ScanEnd(const Stream& s)
+{
+    const int64_t size = avio_size(m_ctx->pb);
+    int64_t end = AV_NOPTS_VALUE;
+    // A packet without a length lasts one frame.
+    const int64_t frame = std::max<int64_t>(av_rescale_q(1, av_inv_q(s.rate), s.timeBase), 1);
+    AVPacket* p = av_packet_alloc();
+    for (int64_t window = 1 << 20; p && end == AV_NOPTS_VALUE; window *= 4) {
+        if (av_seek_frame(m_ctx, -1, std::max<int64_t>(0, size - window), AVSEEK_FLAG_BYTE) < 0) break;
+        // A packet without a presentation time is a reference picture, shown after
+        // the pictures that follow it in the file up to the next one.
+        int64_t refDts = AV_NOPTS_VALUE, afterRef = AV_NOPTS_VALUE;
+        while (av_read_frame(m_ctx, p) >= 0) {
+            if (p->stream_index == s.index) {
+                const int64_t d = p->duration > 0 ? p->duration : frame;
+                if (p->pts != AV_NOPTS_VALUE) {
+                    end = std::max(end == AV_NOPTS_VALUE ? p->pts + d : end, p->pts + d);
+                    if (refDts != AV_NOPTS_VALUE) afterRef = std::max(afterRef == AV_NOPTS_VALUE ? p->pts : afterRef, p->pts);
+                } else if (p->dts != AV_NOPTS_VALUE) {
+                    refDts = p->dts;
+                    afterRef = AV_NOPTS_VALUE;
+                }
+            }
+            av_packet_unref(p);
+        }
+        if (refDts != AV_NOPTS_VALUE) {
+            const int64_t refPts = afterRef != AV_NOPTS_VALUE ? afterRef + frame : refDts + frame;
+            end = std::max(end == AV_NOPTS_VALUE ? refPts + frame : end, refPts + frame);
+        }
+        if (window >= size) break;
+    }
+    av_packet_free(&p);
+    av_seek_frame(m_ctx, -1, 0, AVSEEK_FLAG_BYTE);
+    m_bAtStart = false;
+    return end == AV_NOPTS_VALUE ? 0 : RescaleToTime(end - s.origin, s.timeBase);
 }
 
 HRESULT CInputFileSource::GetCurFile(CString* path, AM_MEDIA_TYPE*)

@@ -75,6 +75,7 @@ private:
     };
 
     Stream* Offer(int index, bool video);
+    REFERENCE_TIME ScanEnd(const Stream& s);
     Stream* StreamOf(int index);
     Stream* Reference();
     REFERENCE_TIME ToTime(const Stream& s, int64_t ts) const;

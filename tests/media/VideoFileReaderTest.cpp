@@ -28,6 +28,7 @@ const Case kCases[] = {
     {"Mp4H264", "mp4", "mp4", AV_CODEC_ID_H264, 2, false, AV_CODEC_ID_AAC, 64, 48, 30},
     {"MkvH264OpenGop", "matroska", "mkv", AV_CODEC_ID_H264, 2, true, AV_CODEC_ID_NONE, 64, 48, 30},
     {"MovMpeg4", "mov", "mov", AV_CODEC_ID_MPEG4, 2, false, AV_CODEC_ID_NONE, 64, 48, 30},
+    {"MpegPsMpeg2", "mpeg", "mpg", AV_CODEC_ID_MPEG2VIDEO, 2, true, AV_CODEC_ID_MP2, 64, 48, 30},
     {"MpegTsH264", "mpegts", "ts", AV_CODEC_ID_H264, 2, false, AV_CODEC_ID_NONE, 64, 48, 30},
     {"Dv", "dv", "dv", AV_CODEC_ID_DVVIDEO, 0, false, AV_CODEC_ID_NONE, 720, 576, 8},
 };
