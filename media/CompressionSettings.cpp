@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dshow/CompressorCatalogue.h"
 #include "platform/win/CodecInfo.h"
 #include "res/Strings.h"
 
@@ -106,8 +107,10 @@ void CompressionSettings::Copy(const CompressionSettings& other)
 void CompressionSettings::FillNameFromCodec()
 {
     if (name[0] != 0) return;
+    // Named after the compressor that writes the codec, so that the writer finds it.
     ICINFO info;
-    if (ICInfo(fccType, fccHandler, &info) && !info.szName.empty()) SetName(info.szName);
+    if (!ICInfo(fccType, fccHandler, &info) || info.szName.empty()) return;
+    if (const CompressorEntry* writer = FindVideoCompressorForCodec(fccHandler)) SetName(writer->friendlyName);
 }
 
 CString CompressionSettings::GetName() const { return CString(name, NameLength(name)); }

@@ -42,8 +42,8 @@ struct CompressionSettings {
     // Copies the name up to and including its NUL (the bytes after it stay as they
     // were), then every field after the name.
     void Copy(const CompressionSettings& other);
-    // When the name is empty and the codec code is known, the codec's short name
-    // becomes the name; otherwise nothing changes.
+    // When the name is empty and a compressor writes the codec of that code, the
+    // compressor's name becomes the name; otherwise nothing changes.
     void FillNameFromCodec();
 
     // The name, bounded by the field.

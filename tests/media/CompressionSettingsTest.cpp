@@ -147,13 +147,14 @@ TEST(CompressionSettings, NamesThatMeanNoCompressor)
     }
 }
 
-TEST(CompressionSettings, FillNameFromCodecUsesTheCodecsShortName)
+TEST(CompressionSettings, FillNameFromCodecNamesTheCompressorThatWritesIt)
 {
     struct Case {
         DWORD fcc;
         const char* name;
-    } cases[] = {{FourCC("MJPG"), "mjpeg"}, {FourCC("DIVX"), "mpeg4"}, {FourCC("dvsd"), "dvvideo"},
-                 {FourCC("mjpg"), "mjpeg"}, {FourCC("Q!Z?"), ""}, {0, ""}};
+    } cases[] = {{FourCC("MJPG"), "Motion JPEG"}, {FourCC("DIVX"), "MPEG-4 Part 2"}, {FourCC("dvsd"), "DV Video Encoder"},
+                 {FourCC("mjpg"), "Motion JPEG"}, {FourCC("H264"), "H.264"}, {FourCC("IV50"), ""},
+                 {FourCC("Q!Z?"), ""}, {0, ""}};
     for (const Case& c : cases) {
         CompressionSettings s = CompressionSettings::DefaultVideo();
         s.fccType = FourCC("vids");
