@@ -229,3 +229,24 @@ TEST(MovieWriter, AnUnfinishedMovieLeavesNothingBehind)
     }
     EXPECT_EQ(dir.Entries(), 0u);
 }
+
+TEST(MovieWriter, DvMoviesShareOneEncoder)
+{
+    const void* first = nullptr;
+    const void* second = nullptr;
+    for (const void** seen : {&first, &second}) {
+        CMovieWriter writer;
+        CBaseFilter* encoder = nullptr;
+        writer.AddVideoCompressor("DV Video Encoder", &encoder);
+        EXPECT_TRUE(CMovieWriter::IsDVEncoder(encoder));
+        *seen = encoder;
+        writer.RemoveFilter(encoder);
+        encoder->Release();
+    }
+    EXPECT_EQ(first, second);
+    CMovieWriter writer;
+    CBaseFilter* mjpeg = nullptr;
+    writer.AddVideoCompressor("Motion JPEG", &mjpeg);
+    EXPECT_FALSE(CMovieWriter::IsDVEncoder(mjpeg));
+    mjpeg->Release();
+}
