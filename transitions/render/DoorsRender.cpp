@@ -1,6 +1,6 @@
 #include "transitions/render/Renderers.h"
 #include "transitions/render/TrCommon.h"
-#include "transitions/render/TrEdges.h"
+#include "transitions/render/TrPanel.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ void RenderDoors(const TrFrame& a, const TrFrame& b, const TrFrame& dst, int pro
   const int64_t d = TrScale(W / 4, progress);
   const TrEdgeStyle s = TrEdgeStyleFor(block, W, H, progress);
   CopyFrame24(dst, b);
-  for (int pass = 0; pass < (s.Any() ? 3 : 1); ++pass) {
+  for (int pass = 0; pass < TrPanelPasses(s); ++pass) {
     TrBands leaves(H, 2 * n, (H + n) / (2 * n));
     int y, q;
     while (leaves.Next(&y, &q)) {
@@ -32,14 +32,8 @@ void RenderDoors(const TrFrame& a, const TrFrame& b, const TrFrame& dst, int pro
       for (int j = 0; j < hq; ++j) {
         const int i = static_cast<int>(((odd ? hq - j : j) * d + hq / 2) / hq);
         const int row = odd ? y + shut + j : y + j;
-        if (pass == 0) {
-          PanelRow(vd, row, va, y + static_cast<int>(static_cast<int64_t>(j) * q / hq), i, W - 2 * i - 1);
-        } else if (pass == 1 && s.colour) {
-          PaintSlantRow(vd, s, row, i, W - 1 - i);
-          if (odd ? j <= s.b : j >= hq - s.b - 1) FillRect24(vd, i, row, W - 2 * i - 1, 1, s.color);
-        } else if (pass == 2) {
-          SmoothSlantRow(vd, s, row, i, W - 1 - i);
-        }
+        const int srow = y + static_cast<int>(static_cast<int64_t>(j) * q / hq);
+        TrPanelStep(pass, vd, va, s, {row, srow, i, W - 2 * i - 1, odd ? j <= s.b : j >= hq - s.b - 1});
       }
     }
   }

@@ -1,6 +1,6 @@
 #include "transitions/render/Renderers.h"
 #include "transitions/render/TrCommon.h"
-#include "transitions/render/TrEdges.h"
+#include "transitions/render/TrPanel.h"
 
 #include <algorithm>
 
@@ -62,15 +62,11 @@ void RenderFunnel(const TrFrame& a, const TrFrame& b, const TrFrame& dst, int pr
   CopyFrame24(dst, b);
   if (h <= 0) return;
   auto inset = [&](int r) { return static_cast<int>(((h - r) * depth + h / 2) / h); };
-  for (int r = 0; r < h; ++r) {
-    const int i = inset(r);
-    PanelRow(vd, r, va, static_cast<int>((static_cast<int64_t>(r) * H + h / 2) / h), i, W - 2 * i);
-  }
-  if (s.colour)
+  // The funnel's own smoothing replaces the panels' third pass.
+  for (int pass = kPanelDraw; pass <= (s.colour ? kPanelPaint : kPanelDraw); ++pass)
     for (int r = 0; r < h; ++r) {
-      const int i = inset(r);
-      PaintSlantRow(vd, s, r, i, W - 1 - i);
-      if (h < H && r >= h - s.b - 1) FillRect24(vd, i, r, W - 2 * i, 1, s.color);
+      const int i = inset(r), srow = static_cast<int>((static_cast<int64_t>(r) * H + h / 2) / h);
+      TrPanelStep(pass, vd, va, s, {r, srow, i, W - 2 * i, h < H && r >= h - s.b - 1});
     }
   if (s.smooth && radius > 0)
     for (int r = 0; r < h; ++r) {

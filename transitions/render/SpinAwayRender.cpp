@@ -1,6 +1,6 @@
 #include "transitions/render/Renderers.h"
 #include "transitions/render/TrCommon.h"
-#include "transitions/render/TrEdges.h"
+#include "transitions/render/TrPanel.h"
 
 void DeclareSpinAway(TransitionParamBlock& block)
 {
@@ -23,15 +23,15 @@ void RenderSpinAway(const TrFrame& a, const TrFrame& b, const TrFrame& dst, int 
   TrEdgeStyle s = TrEdgeStyleFor(block, W, H, progress);
   s.colour = false;  // no border, smoothing only
   CopyFrame24(dst, a);
-  for (int pass = 0; pass < (s.smooth ? 2 : 1); ++pass) {
+  for (int pass = 0; pass < TrPanelPasses(s); ++pass) {
     TrBands bands(H, n, (H + n / 2) / n);
     int y, q;
     while (bands.Next(&y, &q)) {
       const int hb = TrScale(q, progress), bottom = y + (q - hb) / 2;
       for (int j = 0; j < hb; ++j) {
         const int i = static_cast<int>((j * e + hb / 2) / hb);
-        if (pass == 0) PanelRow(vd, bottom + j, vb, y + static_cast<int>(static_cast<int64_t>(j) * q / hb), i, W - 2 * i);
-        else SmoothSlantRow(vd, s, bottom + j, i, W - 1 - i);
+        const int srow = y + static_cast<int>(static_cast<int64_t>(j) * q / hb);
+        TrPanelStep(pass, vd, vb, s, {bottom + j, srow, i, W - 2 * i, false});
       }
     }
   }

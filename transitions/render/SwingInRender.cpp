@@ -1,6 +1,6 @@
 #include "transitions/render/Renderers.h"
 #include "transitions/render/TrCommon.h"
-#include "transitions/render/TrEdges.h"
+#include "transitions/render/TrPanel.h"
 
 void DeclareSwingIn(TransitionParamBlock& block)
 {
@@ -27,20 +27,9 @@ void RenderSwingIn(const TrFrame& a, const TrFrame& b, const TrFrame& dst, int p
   auto inset = [&](int r) {
     return static_cast<int>(((top ? h - r : r) * d + h / 2) / h);
   };
-  for (int r = 0; r < h; ++r) {
-    const int i = inset(r);
-    PanelRow(vd, base + r, va, static_cast<int>((static_cast<int64_t>(r) * H + h / 2) / h), i, W - 2 * i);
-  }
-  if (s.colour)
+  for (int pass = 0; pass < TrPanelPasses(s); ++pass)
     for (int r = 0; r < h; ++r) {
-      const int i = inset(r);
-      PaintSlantRow(vd, s, base + r, i, W - 1 - i);
-      const bool free = top ? r <= s.b : r >= h - s.b - 1;
-      if (free) FillRect24(vd, i, base + r, W - 2 * i, 1, s.color);
-    }
-  if (s.smooth)
-    for (int r = 0; r < h; ++r) {
-      const int i = inset(r);
-      SmoothSlantRow(vd, s, base + r, i, W - 1 - i);
+      const int i = inset(r), srow = static_cast<int>((static_cast<int64_t>(r) * H + h / 2) / h);
+      TrPanelStep(pass, vd, va, s, {base + r, srow, i, W - 2 * i, top ? r <= s.b : r >= h - s.b - 1});
     }
 }

@@ -1,6 +1,6 @@
 #include "transitions/render/Renderers.h"
 #include "transitions/render/TrCommon.h"
-#include "transitions/render/TrEdges.h"
+#include "transitions/render/TrPanel.h"
 
 void DeclareSwingOut(TransitionParamBlock& block)
 {
@@ -22,7 +22,7 @@ void RenderSwingOut(const TrFrame& a, const TrFrame& b, const TrFrame& dst, int 
   const int64_t d = TrScale(W / 2, progress);
   const TrEdgeStyle s = TrEdgeStyleFor(block, W, H, progress);
   CopyFrame24(dst, b);
-  for (int pass = 0; pass < (s.Any() ? 3 : 1); ++pass) {
+  for (int pass = 0; pass < TrPanelPasses(s); ++pass) {
     TrBands bands(H, n, (H + n / 2) / n);
     int y, q;
     while (bands.Next(&y, &q)) {
@@ -30,14 +30,8 @@ void RenderSwingOut(const TrFrame& a, const TrFrame& b, const TrFrame& dst, int 
       for (int j = 0; j < hq; ++j) {
         const int i = static_cast<int>((j * d + hq / 2) / hq);
         if (W - 2 * i <= 0) continue;
-        if (pass == 0) {
-          PanelRow(vd, y + j, va, y + static_cast<int>(static_cast<int64_t>(j) * q / hq), i, W - 2 * i);
-        } else if (pass == 1 && s.colour) {
-          PaintSlantRow(vd, s, y + j, i, W - 1 - i);
-          if (j >= hq - s.b - 1) FillRect24(vd, i, y + j, W - 2 * i, 1, s.color);
-        } else if (pass == 2) {
-          SmoothSlantRow(vd, s, y + j, i, W - 1 - i);
-        }
+        const int srow = y + static_cast<int>(static_cast<int64_t>(j) * q / hq);
+        TrPanelStep(pass, vd, va, s, {y + j, srow, i, W - 2 * i, j >= hq - s.b - 1});
       }
     }
   }

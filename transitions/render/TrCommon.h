@@ -1,6 +1,7 @@
 #pragma once
 // What every renderer needs besides drawing: the limits applied to stored values, the
 // band layout, the declared block and the two ends of the course.
+#include "transitions/render/TrBands.h"
 #include "transitions/render/TrFrame.h"
 #include "transitions/render/TransitionParamBlock.h"
 
@@ -17,20 +18,6 @@ uint32_t TrIsqrt(uint64_t v);
 
 // A stored count limited to the maximum, then to at least `least`, then to the extent.
 int TrLimitCount(int value, int maximum, int least, int extent);
-
-// Band layout: n bands over total pixels, nominal size q. Before band i starting at s the
-// size is corrected by one, down when s + q x (n - i) would overrun the total, up when it
-// would fall short; the last band ends at the total.
-class TrBands {
- public:
-  TrBands(int total, int n, int q) : m_total(total), m_n(n), m_q(q) {}
-  bool Next(int* start, int* size);
-  int Index() const { return m_i - 1; }
-
- private:
-  int m_total, m_n, m_q;
-  int m_i = 0, m_s = 0;
-};
 
 // The start point in frame pixels: x across, y up from the bottom row.
 void TrStartPoint(const TransitionParamBlock& block, int w, int h, int* cx, int* cy);

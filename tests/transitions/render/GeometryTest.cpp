@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -146,6 +147,51 @@ TEST(Geometry, SwingInAsThePartDrawsIt)
            const Src s = SwingInRule(y, x, 41, 29, 3300, true);
            return Src{s.which, s.y, s.x};
          }});
+}
+
+// Colour borders: which pixels take the colour, the rest as drawn without a border.
+void CheckBorder(const char* base, int w, int h, int progress, int bands,
+                 const std::function<bool(int x, int y)>& painted)
+{
+  const TrRenderer* r = FindTrRenderer(base);
+  TransitionParamBlock block = TrDeclared(*r);
+  block.customValue = bands;
+  const TrTestFrame a(w, h, 1), b(w, h, 2);
+  TrTestFrame plain(w, h), d(w, h);
+  r->render(a.f, b.f, plain.f, progress, block);
+  block[F::kColorBorder] = 1;
+  block[F::kBorderColor] = 0x0000FF;
+  block[F::kBorderSize] = 8;  // b = (w + h) x 8 / 400
+  r->render(a.f, b.f, d.f, progress, block);
+  const uint8_t red[3] = {0, 0, 255};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (painted(x, y)) ASSERT_TRUE(d.PixelIs(x, y, red)) << base << " " << x << "," << y;
+      else ASSERT_TRUE(d.PixelIs(x, y, plain)) << base << " " << x << "," << y;
+    }
+}
+
+TEST(Geometry, ColourBorders)
+{
+  // Swing in, 60 x 40 at 2500: b = 2, h = 30 rows hinged at the bottom, d = 3. Each row
+  // paints i - b .. i + b and its mirror; the top b + 1 rows paint between the sides.
+  CheckBorder("SwingIn", 60, 40, 2500, 0, [](int x, int y) {
+    if (y >= 30) return false;
+    const int i = (y * 3 + 15) / 30, right = 59 - i;
+    return std::abs(x - i) <= 2 || std::abs(x - right) <= 2 || (y >= 27 && x >= i && x <= right);
+  });
+  // Iris round, 100 x 60 from the centre at 5000: R = 59, r = 29, b = 3; the ring
+  // 26^2 < d^2 <= 32^2.
+  CheckBorder("IrisRound", 100, 60, 5000, 0, [](int x, int y) {
+    const int d2 = (x - 50) * (x - 50) + (y - 30) * (y - 30);
+    return d2 > 26 * 26 && d2 <= 32 * 32;
+  });
+  // Band slide, two bands over 40 x 20 at 5000: b = 1, d = 10. Band 0 comes up to row 10,
+  // band 1 down to row 10; the side between them is painted from where B enters to the
+  // moving edge plus b, here the whole height.
+  CheckBorder("BandSlide", 40, 20, 5000, 2, [](int x, int y) {
+    return y == 9 || y == 10 || x == 19 || x == 20;
+  });
 }
 
 TEST(Geometry, DoorsAsThePartDrawsThem)
