@@ -178,6 +178,13 @@ public:
     void UpdateSelectionSet(BOOL clone) { CollectSelection(clone, &m_selection); }
     void ClearSelectionSet() { m_selection.RemoveAll(); }
 
+    // --- links ---
+    // The clip of the other side joined to `clip` by a link, else the first clip of
+    // the other side that is its sync partner; null when there is none.
+    CPane* FindPartnerClip(CPane* clip) const;
+    // Same file, start, in-point and speed, both visible and both ungrouped.
+    static BOOL IsSyncPartner(const CPane* a, const CPane* b);
+
     // --- frames, pixels and cells ---
     int PixelToFrame(int x) const;
     int FramesToPixels(int frames) const;

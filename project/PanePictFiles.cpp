@@ -7,6 +7,7 @@
 #include "media/Image.h"
 #include "media/ReadDIB.h"
 #include "platform/framework/FileException.h"
+#include "project/ClipFileOpening.h"
 #include "project/ClipLoadScope.h"
 #include "project/FrelDoc.h"
 #include "project/PanePict.h"
@@ -14,16 +15,7 @@
 #include "res/Strings.h"
 
 namespace {
-constexpr UINT kIdsCannotFindClipFile = 33;
 int g_nDefaultPictureLength = 30;
-
-CString MissingFileMessage(const CString& path)
-{
-    CString text = LoadString(kIdsCannotFindClipFile);
-    const size_t at = text.find("%s");
-    if (at != CString::npos) text.replace(at, 2, path);
-    return text;
-}
 }
 
 void SetDefaultPictureLength(int frames) { g_nDefaultPictureLength = std::max(frames, 1); }
@@ -58,23 +50,14 @@ BOOL ReadPictureInto(const CString& path, CImage* out)
 
 BOOL OpenPictureFile(CPane& clip, BOOL interactive)
 {
-    for (;;) {
-        if (!IsFullPath(clip.m_strPath)) clip.m_strPath = g_strLoadFolder + clip.m_strPath;
-        // Opening only proves that the file reads; the pixels are not kept.
-        if (CClipLoadScope::IsFileChecked(clip.m_strPath)) return TRUE;
-        if (ReadPictureBlock(clip.m_strPath, interactive)) {
+    // Opening only proves that the file reads; the pixels are not kept.
+    return OpenClipFile(
+        clip, interactive,
+        [&] {
+            if (CClipLoadScope::IsFileChecked(clip.m_strPath)) return TRUE;
+            if (!ReadPictureBlock(clip.m_strPath, interactive)) return FALSE;
             CClipLoadScope::MarkFileChecked(clip.m_strPath);
             return TRUE;
-        }
-        if (!interactive) AfxThrowFileException(CFileException::fileNotFound, -1, clip.m_strPath);
-        const int answer = GetProjectServices().dialogs->RunMissingFile(MissingFileMessage(clip.m_strPath));
-        if (answer == kMissingSkip) {
-            clip.m_bMissing = TRUE;
-            return FALSE;
-        }
-        if (answer != kMissingFind) AfxThrowFileException(CFileException::fileNotFound, -1, clip.m_strPath);
-        CString name = clip.m_strPath;
-        if (!Orv_SelectFileToRead(nullptr, name)) AfxThrowFileException(CFileException::fileNotFound, -1, clip.m_strPath);
-        clip.m_strPath = name;
-    }
+        },
+        [](CString& name) { return Orv_SelectFileToRead(nullptr, name) ? TRUE : FALSE; });
 }

@@ -9,6 +9,8 @@ struct FileChooserRequest {
     CString filter;
     CString defaultExt;
     CString initialPath;
+    // The filter chosen first, counted from 1.
+    int filterIndex = 1;
 };
 
 class IFileChooser {

@@ -8,12 +8,14 @@
 
 #include "platform/framework/Geometry.h"
 #include "platform/framework/String.h"
+#include "platform/win/WaveFormat.h"
 #include "platform/win/WinTypes.h"
 
 class CFilter;
 class CFilterCatalogue;
 class CFrelDoc;
 class CPane;
+class CPaneSound;
 class CPaneTransition;
 class CPaneVideo;
 class CPath;
@@ -108,6 +110,16 @@ struct TrimmingRequest {
     int lastFrame = 0;
 };
 
+// "Tune sound clip": edits the clip's envelope in place while it plays; the marks
+// come back on OK.
+struct TuneSoundRequest {
+    CPaneSound* clip = nullptr;
+    int units = 0;
+    std::array<DWORD, 12> marks{};
+    WAVEFORMATEX playbackFormat{};
+    BOOL marksEditable = TRUE;
+};
+
 // Answers of the "Path" question and of the missing-file dialog.
 constexpr int kPathEdit = 1, kPathDelete = 4, kPathCancel = 2;
 constexpr int kMissingSkip = 1, kMissingFind = 1088, kMissingCancel = 2;
@@ -127,6 +139,7 @@ public:
     virtual BOOL RunTuneSequence(TuneSequenceRequest&) { return FALSE; }
     virtual BOOL RunTransitionOptions(TransitionOptionsRequest&) { return FALSE; }
     virtual BOOL RunTrimming(TrimmingRequest&) { return FALSE; }
+    virtual BOOL RunTuneSound(TuneSoundRequest&) { return FALSE; }
     // The missing-file dialog showing `message`: kMissingSkip, kMissingFind or kMissingCancel.
     virtual int RunMissingFile(const CString&) { return kMissingCancel; }
     // An information dialog by its template number.
