@@ -17,7 +17,8 @@ using PictureBlock = std::unique_ptr<BITMAPINFOHEADER, FreePicture>;
 // Reads the first picture of `path` as 24-bit RGB; null when it cannot be read.
 // Asks nothing; shows a progress window only with `progress`.
 PictureBlock ReadPictureBlock(const CString& path, BOOL progress = FALSE);
-// Reads the picture and resamples it (bilinear) into `out`; FALSE when unreadable.
+// Reads the picture (through the shared picture cache) and resamples it (bilinear)
+// into `out`; FALSE when unreadable.
 BOOL ReadPictureInto(const CString& path, CImage* out);
 // Checks that the clip's picture file reads, with the missing-file recovery when
 // interactive: a relative path is taken from the folder of the project being loaded;
@@ -27,7 +28,7 @@ BOOL OpenPictureFile(CPane& clip, BOOL interactive);
 // The frame of clip-relative time `t`, truncated toward zero (a half frame before
 // the start is frame 0); -1 for a time that no frame of a clip has.
 int PictureClipFrame(double t);
-// Frame `t` of picture clip `clip` into `out`, read anew from the file `fileName` names
+// Frame `t` of picture clip `clip` into `out`, from the picture of the file `fileName` names
 // for the clip's frame, then with the clip's effects when `effects`. A time outside the
 // clip clears `out`; an unreadable picture throws CMyException. Asks nothing.
 void GetPictureFrame(CPaneVideo& clip, double t, CImage* out, BOOL effects,

@@ -11,6 +11,7 @@
 #include "project/ClipLoadScope.h"
 #include "project/FrelDoc.h"
 #include "project/PanePict.h"
+#include "project/PictureCache.h"
 #include "project/services/ProjectServices.h"
 #include "res/Strings.h"
 
@@ -42,7 +43,7 @@ PictureBlock ReadPictureBlock(const CString& path, BOOL progress)
 BOOL ReadPictureInto(const CString& path, CImage* out)
 {
     if (!out) return FALSE;
-    const PictureBlock block = ReadPictureBlock(path);
+    const auto block = CPictureCache::Shared().Get(path);
     if (!block) return FALSE;
     out->DrawFrom(block.get(), reinterpret_cast<const BYTE*>(block.get() + 1), TRUE);
     return TRUE;

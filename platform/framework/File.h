@@ -12,6 +12,7 @@
 struct CFileStatus {
     int64_t m_ctime = 0;  // creation: the birth time, or the modification time where the file system keeps none
     int64_t m_mtime = 0;  // last modification
+    int64_t m_mtimeNs = 0; // nanoseconds within that second, where the file system keeps them
     int64_t m_atime = 0;  // last access
     ULONGLONG m_size = 0; // bytes; 0 for a folder or a device
     BYTE m_attribute = 0; // CFile::Attribute flags

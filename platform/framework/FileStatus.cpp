@@ -16,6 +16,7 @@ BOOL CFile::GetStatus(const CString& path, CFileStatus& status)
     s.m_attribute = BYTE((folder ? directory : plain ? normal : system) | ((st.stx_mode & S_IWUSR) ? 0 : readOnly));
     s.m_size = plain ? st.stx_size : 0;
     s.m_mtime = st.stx_mtime.tv_sec;
+    s.m_mtimeNs = st.stx_mtime.tv_nsec;
     s.m_atime = st.stx_atime.tv_sec;
     s.m_ctime = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : s.m_mtime;
     status = s;

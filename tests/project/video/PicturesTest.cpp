@@ -4,6 +4,9 @@
 
 #include <climits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "media/Image.h"
 #include "media/MyException.h"
 #include "platform/framework/FileException.h"
@@ -13,6 +16,7 @@
 #include "project/Groupper.h"
 #include "project/PanePict.h"
 #include "project/PaneSeq.h"
+#include "project/PictureCache.h"
 #include "project/video/VideoClipsSupport.h"
 #include "support/StripCanvas.h"
 
@@ -168,6 +172,49 @@ TEST_F(Pictures, APictureFillsTheFrameAtEveryFrameOfTheClip)
         EXPECT_EQ(PixelAt(out, 2, 10), inside ? RGB(200, 0, 0) : RGB(0, 0, 0)) << t;
         EXPECT_EQ(PixelAt(out, 37, 10), inside ? RGB(0, 0, 200) : RGB(0, 0, 0)) << t;
     }
+}
+
+TEST_F(Pictures, APictureIsDecodedOnceWhileItsFileStaysTheSame)
+{
+    CPictureCache::Shared().Clear();
+    const CString path = folder.Write("p.bmp", 8, 4, RGB(200, 0, 0));
+    CPanePict pict(path, 25000, 0);
+    pict.SetVisible(TRUE);
+    EXPECT_EQ(FrameColor(pict, 0), RGB(200, 0, 0));
+    struct stat first {};
+    ASSERT_EQ(stat(path.c_str(), &first), 0);
+
+    // Other pixels of the same size under the old modification time: still the kept picture.
+    folder.Write("p.bmp", 8, 4, RGB(0, 200, 0));
+    const timespec old[2] = {first.st_atim, first.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    EXPECT_EQ(FrameColor(pict, 1), RGB(200, 0, 0));
+
+    // A new modification time, or a new size, reads the file again.
+    timespec later[2] = {first.st_atim, first.st_mtim};
+    later[1].tv_sec += 5;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    EXPECT_EQ(FrameColor(pict, 2), RGB(0, 200, 0));
+    folder.Write("p.bmp", 16, 4, RGB(0, 0, 200));
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    EXPECT_EQ(FrameColor(pict, 3), RGB(0, 0, 200));
+}
+
+TEST_F(Pictures, ThePictureCacheKeepsWithinItsLimit)
+{
+    CPictureCache cache(3 * (sizeof(BITMAPINFOHEADER) + 64 * 64 * 3));
+    for (int k = 0; k < 5; ++k) {
+        const CString path = folder.Write(FormatString("c%d.bmp", k), 64, 64, PictureColor(k));
+        ASSERT_TRUE(cache.Get(path));
+        EXPECT_LE(cache.GetBytes(), 3 * (sizeof(BITMAPINFOHEADER) + 64 * 64 * 3));
+    }
+    EXPECT_EQ(cache.GetBytes(), 3 * (sizeof(BITMAPINFOHEADER) + 64 * 64 * 3));
+    // A picture larger than the whole cache is given but not kept; a missing one is none.
+    cache.SetLimit(100);
+    EXPECT_EQ(cache.GetBytes(), 0u);
+    EXPECT_TRUE(cache.Get(folder / "c0.bmp"));
+    EXPECT_EQ(cache.GetBytes(), 0u);
+    EXPECT_FALSE(cache.Get(folder / "none.bmp"));
 }
 
 TEST_F(Pictures, ASequenceShowsThePictureOfItsStep)
