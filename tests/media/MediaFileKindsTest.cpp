@@ -53,6 +53,33 @@ TEST(MediaFileKinds, NothingElseIsMedia)
     }
 }
 
+TEST(MediaFileKinds, PicturesAndRatesBeyondTheLimitsAreRefused)
+{
+    const struct { int width; bool movie; } sides[] = {{8192, true}, {8200, false}};
+    for (const auto& side : sides) {
+        TestMediaSpec spec;
+        spec.container = "avi";
+        spec.video = AV_CODEC_ID_MJPEG;
+        spec.width = side.width;
+        spec.height = 16;
+        spec.frames = 2;
+        const std::string path = TestMediaFolder() + "/wide" + std::to_string(side.width) + ".avi";
+        ASSERT_EQ(WriteTestMedia(path, spec), "");
+        EXPECT_EQ(IsMovieFile(path), side.movie ? TRUE : FALSE) << side.width;
+    }
+    const struct { int rate; bool sound; } rates[] = {{384000, true}, {400000, false}};
+    for (const auto& rate : rates) {
+        TestMediaSpec spec;
+        spec.container = "wav";
+        spec.audio = AV_CODEC_ID_PCM_S16LE;
+        spec.sampleRate = rate.rate;
+        spec.samples = rate.rate / 10;
+        const std::string path = TestMediaFolder() + "/rate" + std::to_string(rate.rate) + ".wav";
+        ASSERT_EQ(WriteTestMedia(path, spec), "");
+        EXPECT_EQ(IsSoundFile(path), rate.sound ? TRUE : FALSE) << rate.rate;
+    }
+}
+
 TEST(MediaFileKinds, ATruncatedMovieEndsWithoutHanging)
 {
     TestMediaSpec spec;

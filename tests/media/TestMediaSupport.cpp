@@ -41,7 +41,7 @@ int Drain(AVFormatContext* oc, Encoder& e, const AVFrame* frame)
     return err == AVERROR(EAGAIN) || err == AVERROR_EOF ? 0 : err;
 }
 
-void DrawFrame(AVFrame* f, int n)
+void DrawFrame(AVFrame* f, int n, bool textured)
 {
     av_frame_make_writable(f);
     const bool full = f->format == AV_PIX_FMT_YUVJ420P || f->format == AV_PIX_FMT_YUVJ422P;
@@ -49,7 +49,12 @@ void DrawFrame(AVFrame* f, int n)
         for (int x = 0; x < f->width; ++x) {
             const int bit = 7 - x * 8 / f->width;
             const bool on = (n >> bit) & 1;
-            f->data[0][y * f->linesize[0] + x] = uint8_t(on ? (full ? 255 : 235) : (full ? 0 : 16));
+            uint8_t v = uint8_t(on ? (full ? 255 : 235) : (full ? 0 : 16));
+            if (textured && y > f->height * 2 / 3) {
+                uint32_t h = uint32_t(x + 2 * n) * 2654435761u ^ uint32_t(y) * 40503u;
+                v = uint8_t(64 + ((x + y + 3 * n) & 63) + (h >> 27));
+            }
+            f->data[0][y * f->linesize[0] + x] = v;
         }
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(f->format));
     const int cw = AV_CEIL_RSHIFT(f->width, d->log2_chroma_w), ch = AV_CEIL_RSHIFT(f->height, d->log2_chroma_h);
@@ -142,6 +147,10 @@ std::string WriteTestMedia(const std::string& path, const TestMediaSpec& spec)
             }
             if (id == AV_CODEC_ID_MPEG2VIDEO && !spec.openGop) e.ctx->flags |= AV_CODEC_FLAG_CLOSED_GOP;
             e.ctx->sample_aspect_ratio = AVRational{1, 1};
+            if (spec.qscale > 0) {
+                e.ctx->flags |= AV_CODEC_FLAG_QSCALE;
+                e.ctx->global_quality = spec.qscale * FF_QP2LAMBDA;
+            }
         } else {
             e.ctx->sample_rate = spec.sampleRate;
             av_channel_layout_default(&e.ctx->ch_layout, spec.channels);
@@ -199,8 +208,9 @@ std::string WriteTestMedia(const std::string& path, const TestMediaSpec& spec)
         vf->height = spec.height;
         av_frame_get_buffer(vf, 0);
         for (int i = 0; i < spec.frames && err >= 0; ++i) {
-            DrawFrame(vf, i);
+            DrawFrame(vf, i, spec.textured);
             vf->pts = i;
+            vf->quality = spec.qscale * FF_QP2LAMBDA;
             err = Drain(oc, v, vf);
             if (a.ctx) writeSound(av_rescale(i + 1, int64_t(spec.sampleRate) * spec.rate.den, spec.rate.num));
         }

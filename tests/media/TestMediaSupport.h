@@ -19,6 +19,8 @@ struct TestMediaSpec {
     int gop = 12;
     int bframes = 0;
     bool openGop = false;
+    int qscale = 0;                     // fixed quantiser (MJPEG's q); 0: the encoder's own
+    bool textured = false;              // moving detail below the bars, as camera pictures have
     AVCodecID audio = AV_CODEC_ID_NONE; // none: silent
     int sampleRate = 22050;
     int channels = 2;
