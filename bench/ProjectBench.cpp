@@ -17,6 +17,7 @@
 #include "project/PanePict.h"
 #include "project/PaneTransition.h"
 #include "transitions/TransitionToolList.h"
+#include "transitions/builtin/Tr_Crossfade.h"
 
 namespace {
 constexpr int kWidth = 720, kHeight = 576;
@@ -116,21 +117,6 @@ public:
     const CImage& m_picture;
 };
 
-// Stands in for the cross dissolve: the integer blend (A * (10000 - p) + B * p) / 10000.
-class CDissolveTool : public CTransitionTool {
-public:
-    CDissolveTool() { m_strName = "Dissolve"; }
-    void Execute(CImage* a, CImage* b, int progress, const CTransitionParameters&, CImage* dst) override
-    {
-        const uint32_t wb = uint32_t(progress) * 65536u / 10000u, wa = 65536u - wb;
-        const size_t bytes = size_t(dst->GetStride()) * size_t(dst->GetHeight());
-        const BYTE* pa = a->GetBits();
-        const BYTE* pb = b->GetBits();
-        BYTE* pd = dst->GetBits();
-        for (size_t i = 0; i < bytes; ++i) pd[i] = BYTE((pa[i] * wa + pb[i] * wb + 32768u) >> 16);
-    }
-};
-
 void FillCard(CImage& image, int seed, bool screen)
 {
     for (int y = 0; y < kHeight; ++y) {
@@ -147,7 +133,7 @@ void FillCard(CImage& image, int seed, bool screen)
 void DissolveWithTwoKeyedOverlays(benchmark::State& state)
 {
     CTransitionToolList tools;
-    tools.Add(std::make_unique<CDissolveTool>());
+    tools.Add(std::make_unique<CTr_Crossfade>());
     SetTransitionToolList(&tools);
     CImage pictureA(CSize(kWidth, kHeight)), pictureB(CSize(kWidth, kHeight));
     CImage over1(CSize(kWidth, kHeight)), over2(CSize(kWidth, kHeight));
@@ -163,7 +149,7 @@ void DissolveWithTwoKeyedOverlays(benchmark::State& state)
     doc.AddVideoClip(new CMemoryClip(pictureA, 0, 0));
     doc.AddVideoClip(new CMemoryClip(pictureB, 500, 2));
     CTransition transition;
-    transition.m_params.m_strToolName = "Dissolve";
+    transition.m_params.m_strToolName = tools.GetTransitionTool(0)->m_strName;
     auto* tr = new CPaneTransition(transition, 15000);
     tr->SetLength(400);
     tr->SetPosition(CPoint(500, 1));
@@ -177,6 +163,11 @@ void DissolveWithTwoKeyedOverlays(benchmark::State& state)
     }
 
     CImage out(CSize(kWidth, kHeight));
+    // Half-way through, a pixel no overlay covers lies between its A and B values.
+    doc.RenderFrame(700, &out, FALSE);
+    const int probe = 3 * 100 + out.GetStride() * 80;
+    if (out.GetBits()[probe] == pictureA.GetBits()[probe] || out.GetBits()[probe] == pictureB.GetBits()[probe])
+        state.SkipWithError("the dissolve did not render");
     int frame = 500;
     for (auto _ : state) {
         doc.RenderFrame(frame, &out, FALSE);
