@@ -7,6 +7,7 @@
 #include "platform/framework/Archive.h"
 #include "project/Groupper.h"
 #include "project/PaneSeq.h"
+#include "project/PaneTransition.h"
 
 IMPLEMENT_SERIAL(CStubSnd1, CPane, VERSIONABLE_SCHEMA | 3)
 IMPLEMENT_SERIAL(CThrowingClip, CPane, VERSIONABLE_SCHEMA | 3)
@@ -53,11 +54,18 @@ void ProjectFixture::FillProject(CFrelDoc& target)
     auto b = Picture("p.png", 20, 2, 15);
     b->m_filters.push_back(std::make_unique<CFilter>(0));
     b->m_marks[4] = 3;
+    b->m_pPath = std::make_unique<CPath>();
     for (int k = 1; k <= 3; ++k) folder.Write(FormatString("s%d.png", k), 4, 4, RGB(10 * k, 0, 0));
     auto seq = std::make_unique<CPaneSeq>(folder / "s1.png", 15000, 0);
     seq->SetPosition(CPoint(5, 3));
     seq->SetVisible(TRUE);
     seq->m_key.m_Params.m_nKind = kKeyChroma;
+    CTransition dissolve;
+    dissolve.m_params.m_strToolName = "Cross dissolve";
+    dissolve.m_params.m_nAngle = 45;
+    auto transition = std::make_unique<CPaneTransition>(dissolve, 15000);
+    transition->SetPosition(CPoint(15, 1));
+    transition->SetVisible(TRUE);
     auto binOnly = Picture("q.png", 0, 0);
     binOnly->SetVisible(FALSE);
     auto sound = std::make_unique<CStubSnd1>();
@@ -75,6 +83,7 @@ void ProjectFixture::FillProject(CFrelDoc& target)
     target.AddVideoClip(a.release());
     target.AddVideoClip(b.release());
     target.AddVideoClip(seq.release());
+    target.AddVideoClip(transition.release());
     target.AddVideoClip(binOnly.release());
     target.AddSoundClip(sound.release());
     target.m_nCurrentFrame = 17;

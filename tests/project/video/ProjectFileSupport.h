@@ -53,8 +53,8 @@ struct ProjectFixture : testing::Test {
 
     // A visible 10-frame picture clip of `name` (written when missing) at (start, strip).
     std::unique_ptr<CPanePict> Picture(const CString& name, int start, int strip, int length = 10);
-    // Two picture clips with filters, key and path, a picture sequence, a bin-only
-    // clip and a sound clip; a group of two linked to the sound clip; settings off
+    // Two picture clips with filters, key and path, a picture sequence, a transition,
+    // a bin-only clip and a sound clip; a group of two linked to the sound clip; settings off
     // their defaults.
     void FillProject(CFrelDoc& target);
     // Something else entirely, to see a failed load change nothing.

@@ -101,7 +101,7 @@ TEST_F(ProjectFile, EveryClipKindSavesOpensAndSavesAgainToTheSameBytes)
     EXPECT_EQ(opened.GetTitle(), "a.frp");
     EXPECT_TRUE(opened.IsModified());
     EXPECT_EQ(opened.GetUndoManager().GetUndoCount(), 0);
-    ASSERT_EQ(opened.GetVideoClips().size(), 4u);
+    ASSERT_EQ(opened.GetVideoClips().size(), 5u);
     EXPECT_EQ(opened.GetVideoClips()[0]->GetFilePath(), folder / "p.png");
     EXPECT_EQ(opened.GetVideoClips()[0]->m_pGroup, opened.GetVideoClips()[1]->m_pGroup);
     EXPECT_EQ(opened.GetVideoClips()[0]->GetTopGroup(), opened.GetSoundClips()[0]->GetTopGroup());
@@ -302,7 +302,7 @@ TEST_F(ProjectFile, ASaveCutShortInAChildLeavesTheOldFile)
     ASSERT_EQ(waitpid(killed, &status, 0), killed);
     CFrelDoc opened;
     EXPECT_TRUE(opened.OnOpenDocument(path.c_str()));
-    EXPECT_TRUE(opened.GetClipCount() == 5 || opened.GetClipCount() == 405) << opened.GetClipCount();
+    EXPECT_TRUE(opened.GetClipCount() == 6 || opened.GetClipCount() == 406) << opened.GetClipCount();
     EXPECT_TRUE(prompter.Messages().empty());
 }
 }

@@ -209,7 +209,7 @@ TEST_F(UndoAutoSave, AProjectLeftByAKilledProgramIsFoundAndRestored)
         EXPECT_EQ(restored.GetTitle(), "My film");
         EXPECT_EQ(restored.GetPathName(), path);
         EXPECT_EQ(restored.GetProjectPath(), path);
-        ASSERT_EQ(restored.GetClipCount(), 5);
+        ASSERT_EQ(restored.GetClipCount(), 6);
         EXPECT_EQ(restored.GetVideoClips()[2]->GetStart(), 77);
         EXPECT_EQ(restored.GetAutoSaveFileName(), file);
         EXPECT_FALSE(Exists(own));
