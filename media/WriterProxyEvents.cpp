@@ -26,6 +26,8 @@ void WriterProxyEvents::Arm()
 
 BOOL WriterProxyEvents::HandOver()
 {
+    // The end hand-over's "taken" is never waited for: it must not answer this one.
+    ResetEvent(hTaken);
     SetEvent(hReady);
     const HANDLE waits[2] = {hTaken, hEnded};
     return WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0;
