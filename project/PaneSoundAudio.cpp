@@ -6,7 +6,7 @@
 #include "project/PaneSound.h"
 
 // The audio file reader joins the build once it is there.
-#define FREL_HAVE_AUDIO_READER 0
+#define FREL_HAVE_AUDIO_READER 1
 #if FREL_HAVE_AUDIO_READER
 #include "media/AudioFileReader.h"
 #include "media/MyException.h"

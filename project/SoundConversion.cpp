@@ -3,7 +3,7 @@
 #include <algorithm>
 
 // The conversion layer joins the build once it is there.
-#define FREL_HAVE_ACM 0
+#define FREL_HAVE_ACM 1
 #if FREL_HAVE_ACM
 #include "platform/acm/Acm.h"
 #endif

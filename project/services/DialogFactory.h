@@ -110,6 +110,20 @@ struct TrimmingRequest {
     int lastFrame = 0;
 };
 
+// "Tune movie clip" for a movie: marks in source frames, stop flag and frame back on OK.
+struct TuneMovieRequest {
+    int units = 0;
+    std::array<DWORD, 12> marks{};
+    CString path;
+    BOOL useStopFrame = FALSE;
+    DWORD stopFrame = 0;
+    int frameRate = 15000;
+    int speedFactor = 10000;
+    // The movie's frames per 1000 s.
+    int sourceRate = 15000;
+    BOOL marksEditable = TRUE;
+};
+
 // "Tune sound clip": edits the clip's envelope in place while it plays; the marks
 // come back on OK.
 struct TuneSoundRequest {
@@ -140,6 +154,7 @@ public:
     virtual BOOL RunTransitionOptions(TransitionOptionsRequest&) { return FALSE; }
     virtual BOOL RunTrimming(TrimmingRequest&) { return FALSE; }
     virtual BOOL RunTuneSound(TuneSoundRequest&) { return FALSE; }
+    virtual BOOL RunTuneMovie(TuneMovieRequest&) { return FALSE; }
     // The missing-file dialog showing `message`: kMissingSkip, kMissingFind or kMissingCancel.
     virtual int RunMissingFile(const CString&) { return kMissingCancel; }
     // An information dialog by its template number.
