@@ -1,8 +1,11 @@
 #include "media/GaussBlur.h"
 
+#include "media/BlurRecursion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 void GaussBlurCoefficients(double nPlus[5], double nMinus[5], double dPlus[5], double dMinus[5],
@@ -48,9 +51,7 @@ void GaussBlurCoefficients(double nPlus[5], double nMinus[5], double dPlus[5], d
 }
 
 namespace {
-struct Coefficients {
-    double nPlus[5], nMinus[5], dPlus[5], dMinus[5], bdPlus[5], bdMinus[5];
-};
+using Coefficients = BlurCoefficients;
 
 // False for a radius of 0 (sizes 0 and -1: nothing to blur) or a size that
 // gives no usable sigma.
@@ -63,79 +64,40 @@ bool CoefficientsForSize(double size, Coefficients& c)
     return true;
 }
 
-// Lines are filtered kLanes at a time, their samples interleaved, so that the
-// recursions of neighbouring lines run side by side; each line still sees exactly
-// the operations it would see alone.
-constexpr int kLanes = 8;
-
-// Samples and outputs of one group of lines, sized once per blur call.
+// Samples and outputs of one group of lines, interleaved, sized once per blur call.
 struct LineBuffers {
-    explicit LineBuffers(size_t n) : x(n * kLanes), yPlus(n * kLanes), yMinus(n * kLanes) {}
+    LineBuffers(size_t n, int lines)
+        : lines(lines), in(n * size_t(lines)), out(in.size()), x(in.size()), yPlus(in.size()), yMinus(in.size())
+    {
+    }
+    int lines;
+    std::vector<BYTE> in, out;
     std::vector<double> x, yPlus, yMinus;
 };
-
-// Output k of the forward and output m of the backward recursion of every lane;
-// `inside` of the four older terms lie within the line, the others continue the
-// end sample and its steady state.
-template <int inside>
-inline void Recur(const Coefficients& c, const double* x, double* yp, double* ym, int k, int m, const double* iPlus,
-                  const double* iMinus)
-{
-    double a[kLanes] = {}, b[kLanes] = {};
-    for (int i = 0; i <= inside; ++i) {
-        const double* xp = x + ptrdiff_t(k - i) * kLanes;
-        const double* xm = x + ptrdiff_t(m + i) * kLanes;
-        const double* yo = yp + ptrdiff_t(k - i) * kLanes;
-        const double* zo = ym + ptrdiff_t(m + i) * kLanes;
-        for (int j = 0; j < kLanes; ++j) {
-            // Term 0 meets the output itself, still 0.
-            a[j] += c.nPlus[i] * xp[j] - c.dPlus[i] * (i == 0 ? a[j] : yo[j]);
-            b[j] += c.nMinus[i] * xm[j] - c.dMinus[i] * (i == 0 ? b[j] : zo[j]);
-        }
-    }
-    for (int i = inside + 1; i <= 4; ++i)
-        for (int j = 0; j < kLanes; ++j) {
-            a[j] += (c.nPlus[i] - c.bdPlus[i]) * iPlus[j];
-            b[j] += (c.nMinus[i] - c.bdMinus[i]) * iMinus[j];
-        }
-    std::copy(a, a + kLanes, yp + ptrdiff_t(k) * kLanes);
-    std::copy(b, b + kLanes, ym + ptrdiff_t(m) * kLanes);
-}
-
-// nearbyint, then limited to 0..255: adding and taking away 2^23 leaves a float
-// in 0..255 rounded to the nearest, halves to even, without a call into libm.
-inline BYTE RoundToByte(float v)
-{
-    const float limited = std::clamp(v, 0.0f, 255.0f);
-    return BYTE((limited + 8388608.0f) - 8388608.0f);
-}
 
 // Filters in place the `lanes` lines of n samples starting at `starts`, samples
 // `step` bytes apart. Unused lanes run on zeros and are dropped.
 void FilterLines(const Coefficients& c, BYTE* const* starts, int lanes, ptrdiff_t step, int n, LineBuffers& buf)
 {
-    double* x = buf.x.data();
-    double* yp = buf.yPlus.data();
-    double* ym = buf.yMinus.data();
-    for (int k = 0; k < n; ++k)
-        for (int j = 0; j < kLanes; ++j) x[ptrdiff_t(k) * kLanes + j] = j < lanes ? starts[j][step * k] : 0;
-    const double* iPlus = x;
-    const double* iMinus = x + ptrdiff_t(n - 1) * kLanes;
-    for (int k = 0; k < n; ++k) {
-        const int m = n - 1 - k;
-        switch (std::min(k, 4)) {
-        case 0: Recur<0>(c, x, yp, ym, k, m, iPlus, iMinus); break;
-        case 1: Recur<1>(c, x, yp, ym, k, m, iPlus, iMinus); break;
-        case 2: Recur<2>(c, x, yp, ym, k, m, iPlus, iMinus); break;
-        case 3: Recur<3>(c, x, yp, ym, k, m, iPlus, iMinus); break;
-        default: Recur<4>(c, x, yp, ym, k, m, iPlus, iMinus); break;
-        }
+    const int lines = buf.lines;
+    BYTE* in = buf.in.data();
+    const BYTE* out = buf.out.data();
+    // Lines that start side by side (the columns) move a row of bytes at a time.
+    const bool adjacent = starts[lanes - 1] == starts[0] + (lanes - 1);
+    if (lanes < lines) std::fill(buf.in.begin(), buf.in.end(), BYTE(0));
+    for (int k = 0; k < n; ++k, in += lines) {
+        if (adjacent)
+            std::memcpy(in, starts[0] + step * k, size_t(lanes));
+        else
+            for (int j = 0; j < lanes; ++j) in[j] = starts[j][step * k];
     }
-    for (int k = 0; k < n; ++k)
-        for (int j = 0; j < lanes; ++j) {
-            const ptrdiff_t s = ptrdiff_t(k) * kLanes + j;
-            starts[j][step * k] = RoundToByte(float(yp[s] + ym[s]));
-        }
+    RunBlurRecursions(c, buf.in.data(), buf.x.data(), buf.yPlus.data(), buf.yMinus.data(), buf.out.data(), n, lines);
+    for (int k = 0; k < n; ++k, out += lines) {
+        if (adjacent)
+            std::memcpy(starts[0] + step * k, out, size_t(lanes));
+        else
+            for (int j = 0; j < lanes; ++j) starts[j][step * k] = out[j];
+    }
 }
 
 // Runs the vertical, then the horizontal pass over `channels` interleaved channels.
@@ -144,19 +106,20 @@ void Blur(int width, int height, int stride, BYTE* pixels, double size, int chan
     if (!pixels || width < 1 || height < 1 || int64_t(stride) < int64_t(width) * channels) return;
     Coefficients c;
     if (!CoefficientsForSize(size, c)) return;
-    LineBuffers buf(size_t(std::max(width, height)));
-    BYTE* starts[kLanes];
+    const int lines = BlurLinesAtOnce();
+    LineBuffers buf(size_t(std::max(width, height)), lines);
+    BYTE* starts[kMaxBlurLines];
     // Columns: the bytes of a row, each a line down the picture.
     const int columns = width * channels;
-    for (int first = 0; first < columns; first += kLanes) {
-        const int lanes = std::min(kLanes, columns - first);
+    for (int first = 0; first < columns; first += lines) {
+        const int lanes = std::min(lines, columns - first);
         for (int j = 0; j < lanes; ++j) starts[j] = pixels + first + j;
         FilterLines(c, starts, lanes, stride, height, buf);
     }
     // Rows: each channel of a row a line across the picture.
     const int64_t rows = int64_t(height) * channels;
-    for (int64_t first = 0; first < rows; first += kLanes) {
-        const int lanes = int(std::min<int64_t>(kLanes, rows - first));
+    for (int64_t first = 0; first < rows; first += lines) {
+        const int lanes = int(std::min<int64_t>(lines, rows - first));
         for (int j = 0; j < lanes; ++j) {
             const int64_t line = first + j;
             starts[j] = pixels + ptrdiff_t(stride) * (line / channels) + line % channels;
