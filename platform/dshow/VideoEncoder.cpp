@@ -11,6 +11,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -32,7 +33,7 @@ CString ErrorText(int code)
 AVPixelFormat EncoderFormat(const AVCodec& codec, bool ntscDv)
 {
     switch (codec.id) {
-    case AV_CODEC_ID_MJPEG: return AV_PIX_FMT_YUVJ420P;
+    case AV_CODEC_ID_MJPEG: return AV_PIX_FMT_YUV420P;  // in full range, as JPEG has it
     case AV_CODEC_ID_DVVIDEO: return ntscDv ? AV_PIX_FMT_YUV411P : AV_PIX_FMT_YUV420P;
     case AV_CODEC_ID_FFV1: return AV_PIX_FMT_BGR0;
     case AV_CODEC_ID_HUFFYUV: return AV_PIX_FMT_RGB24;
@@ -40,6 +41,12 @@ AVPixelFormat EncoderFormat(const AVCodec& codec, bool ntscDv)
     case AV_CODEC_ID_MSVIDEO1: return AV_PIX_FMT_RGB555LE;
     default: return codec.pix_fmts ? codec.pix_fmts[0] : AV_PIX_FMT_YUV420P;
     }
+}
+
+bool IsRgb(AVPixelFormat f)
+{
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(f);
+    return d && (d->flags & AV_PIX_FMT_FLAG_RGB);
 }
 
 AVPixelFormat DibFormat(int bitDepth)
@@ -103,6 +110,8 @@ std::unique_ptr<CVideoEncoder> CVideoEncoder::Open(const CompressorEntry& entry,
                                                     : AVRational{rate.num, rate.den};
     c->time_base = av_inv_q(c->framerate);
     c->max_b_frames = 0;  // AVI keeps frames in the order they are shown
+    const bool fullRange = codec->id == AV_CODEC_ID_MJPEG;
+    if (fullRange) c->color_range = AVCOL_RANGE_JPEG;
     c->thread_count = 0;
     if (s.keyFrameEvery > 0) c->gop_size = s.keyFrameEvery;
     const double quality = s.quality < 0 ? kDefaultQuality : s.quality;
@@ -122,8 +131,12 @@ std::unique_ptr<CVideoEncoder> CVideoEncoder::Open(const CompressorEntry& entry,
     e->m_frame->height = s.height;
     if (av_frame_get_buffer(e->m_frame, 0) < 0) return fail("out of memory");
     e->m_sws = sws_getContext(s.width, s.height, AVPixelFormat(e->m_nSrcFormat), s.width, s.height, c->pix_fmt,
-                              SWS_BICUBIC, nullptr, nullptr, nullptr);
+                              IsRgb(c->pix_fmt) ? SWS_POINT : SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!e->m_sws) return fail("no pixel conversion to the compressor's format");
+    if (fullRange) {
+        const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
+        sws_setColorspaceDetails(e->m_sws, coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);
+    }
 
     // The bitmap header of the compressed frames, then the codec's own data.
     const AVCodecTag* const tags[] = {avformat_get_riff_video_tags(), nullptr};
