@@ -17,13 +17,13 @@ bool IsAutoSaveName(const CString& name)
     return name.size() > 6 && name.compare(0, 2, "AS") == 0 && name.compare(name.size() - 4, 4, ".tmp") == 0;
 }
 
-// A file of the auto-save folder with an auto-save name, nothing else.
-bool IsAutoSaveFilePath(const CString& file)
+}
+
+BOOL IsAutoSaveFilePath(const CString& file)
 {
     const size_t slash = file.rfind('/');
-    if (slash == CString::npos || file.substr(0, slash + 1) != GetAutoSaveFolder()) return false;
-    return IsAutoSaveName(file.substr(slash + 1));
-}
+    if (slash == CString::npos || file.substr(0, slash + 1) != GetAutoSaveFolder()) return FALSE;
+    return IsAutoSaveName(file.substr(slash + 1)) ? TRUE : FALSE;
 }
 
 CString GetAutoSaveFolder() { return GetDataFolder() + "AutoSave/"; }

@@ -17,6 +17,8 @@ struct AutoSaveFileInfo {
 
 // The folder of the auto-save files, ending in '/'.
 CString GetAutoSaveFolder();
+// TRUE for an "AS*.tmp" name directly in the auto-save folder.
+BOOL IsAutoSaveFilePath(const CString& file);
 // The lock file beside an auto-save file (its name does not end in ".tmp").
 CString AutoSaveLockPath(const CString& file);
 // "AS*.tmp" in the auto-save folder that no running document holds and whose title

@@ -39,7 +39,9 @@ BOOL CFrelDoc::RestoreFromAutoSave(const CString& file)
     CFileLock lock;
     const CString projectPath = m_strProjectPath;
     try {
-        // Another running document holds its own file.
+        // Only auto-save files are adopted (and deleted later); another running
+        // document holds its own.
+        if (!IsAutoSaveFilePath(file)) AfxThrowFileException(CFileException::accessDenied, -1, file);
         if (!lock.Lock(AutoSaveLockPath(file))) AfxThrowFileException(CFileException::sharingViolation, -1, file);
         // Read whole first, then parsed from memory: the archive's file then has no
         // name, so the auto-save path never becomes the project path.

@@ -258,7 +258,13 @@ TEST_F(UndoAutoSave, ADamagedAutoSaveFileShowsTheMessageAndStays)
     EXPECT_TRUE(DeleteAutoSaveFile(damaged));
     EXPECT_TRUE(DeleteAutoSaveFile(unreadable));
     EXPECT_FALSE(Exists(damaged));
-    EXPECT_FALSE(DeleteAutoSaveFile(folder / "u.frp"));  // not an auto-save file
+    // Not an auto-save file: neither deleted nor adopted.
+    EXPECT_FALSE(DeleteAutoSaveFile(folder / "u.frp"));
+    {
+        CFrelDoc target;
+        EXPECT_FALSE(target.RestoreFromAutoSave(folder / "u.frp"));
+    }
     EXPECT_TRUE(Exists(folder / "u.frp"));
+    EXPECT_FALSE(Exists(AutoSaveLockPath(folder / "u.frp")));
 }
 }
