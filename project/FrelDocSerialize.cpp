@@ -7,6 +7,7 @@
 #include "project/FrelDoc.h"
 #include "project/Groupper.h"
 #include "project/Pane.h"
+#include "project/RecordClasses.h"
 
 const char kProjectHeader[] = "Frel Document 3.0000";
 CString g_strLoadFolder;
@@ -126,6 +127,8 @@ void CFrelDoc::Serialize(CArchive& ar)
         return;
     }
 
+    // The lists name their clips' classes: every record class is known by then.
+    RegisterRecordClasses();
     // Nothing of the document changes until everything was read and checked; the
     // clips read so far go with the scope when the reading stops.
     const CString previousLoadFolder = g_strLoadFolder;

@@ -19,7 +19,12 @@ struct CRuntimeClass {
     CObject* CreateObject() const;
     bool IsDerivedFrom(const CRuntimeClass* base) const;
 
-    // The registry of every class that can be created by name.
+    // The registry of the classes that can be created by name. Dynamically creatable
+    // classes register themselves; serializable (record) classes, which an archive
+    // creates by the name a file gives, are registered explicitly (the program's one
+    // table of record classes, or a test's own classes): a class that registered
+    // itself only when something happened to link its object file would be known to
+    // one binary and unknown to the next.
     static void Register(const CRuntimeClass* cls);
     static const CRuntimeClass* FromName(const char* className);
 };
@@ -54,6 +59,8 @@ public:                                                          \
     DECLARE_DYNCREATE(name)                                      \
     friend CArchive& operator>>(CArchive& ar, name*& pOb);
 
+// Registers a class while static objects are made (dynamically creatable classes, and
+// a test's own record classes).
 struct CClassRegistrar {
     explicit CClassRegistrar(const CRuntimeClass* cls) { CRuntimeClass::Register(cls); }
 };
@@ -73,7 +80,6 @@ struct CClassRegistrar {
 #define IMPLEMENT_SERIAL(name, base, schema)                                \
     CObject* name::CreateObject() { return new name; }                      \
     FREL_IMPLEMENT_RUNTIMECLASS(name, base, schema, name::CreateObject)     \
-    static const CClassRegistrar frel_registrar_##name(RUNTIME_CLASS(name)); \
     CArchive& operator>>(CArchive& ar, name*& pOb)                          \
     {                                                                       \
         pOb = static_cast<name*>(ar.ReadObject(RUNTIME_CLASS(name)));      \

@@ -185,10 +185,9 @@ TEST_F(ImageTest, EmptyImageIsHarmless)
     EXPECT_EQ(empty.GetStride(), 8);
 }
 
-TEST_F(ImageTest, IsCreatedByNameAsAVersionableSerialClass)
+TEST_F(ImageTest, IsAVersionableSerialClass)
 {
-    const CRuntimeClass* cls = CRuntimeClass::FromName("CImage");
-    ASSERT_EQ(cls, RUNTIME_CLASS(CImage));
+    const CRuntimeClass* cls = RUNTIME_CLASS(CImage);
     EXPECT_EQ(cls->m_wSchema, 3u | VERSIONABLE_SCHEMA);
     std::unique_ptr<CObject> ob(cls->CreateObject());
     EXPECT_EQ(CImage::GetInstanceCount(), 1);

@@ -26,6 +26,7 @@ public:
     CString m_strName;
 };
 IMPLEMENT_SERIAL(CLeaf, CObject, 1)
+static const CClassRegistrar registerLeaf(RUNTIME_CLASS(CLeaf));
 
 // A container: owns its items; its parent and favourite are references.
 class CBox : public CObject {
@@ -54,6 +55,7 @@ public:
     UINT m_nSchemaRead = 0;
 };
 IMPLEMENT_SERIAL(CBox, CObject, VERSIONABLE_SCHEMA | 2)
+static const CClassRegistrar registerBox(RUNTIME_CLASS(CBox));
 
 // Refuses a negative value while loading, as a record check would.
 class CChecked : public CObject {
@@ -73,6 +75,7 @@ public:
     LONG m_nValue = 0;
 };
 IMPLEMENT_SERIAL(CChecked, CObject, 1)
+static const CClassRegistrar registerChecked(RUNTIME_CLASS(CChecked));
 
 // Creatable by name but not serializable.
 class CPlain : public CObject {

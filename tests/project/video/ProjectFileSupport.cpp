@@ -10,8 +10,11 @@
 #include "project/PaneTransition.h"
 
 IMPLEMENT_SERIAL(CStubSnd1, CPane, VERSIONABLE_SCHEMA | 3)
+static const CClassRegistrar registerStubSnd1(RUNTIME_CLASS(CStubSnd1));
 IMPLEMENT_SERIAL(CThrowingClip, CPane, VERSIONABLE_SCHEMA | 3)
+static const CClassRegistrar registerThrowingClip(RUNTIME_CLASS(CThrowingClip));
 IMPLEMENT_SERIAL(CFileRemover, CPane, VERSIONABLE_SCHEMA | 3)
+static const CClassRegistrar registerFileRemover(RUNTIME_CLASS(CFileRemover));
 
 void CThrowingClip::Serialize(CArchive& ar)
 {
