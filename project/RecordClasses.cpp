@@ -16,6 +16,7 @@
 #include "project/Pane.h"
 #include "project/PanePict.h"
 #include "project/PaneSeq.h"
+#include "project/PaneSound.h"
 #include "project/PaneTransition.h"
 #include "project/PaneVideo.h"
 
@@ -38,6 +39,7 @@ const CRuntimeClass* const kRecordClasses[] = {
     RUNTIME_CLASS(CPaneVideo),
     RUNTIME_CLASS(CPanePict),
     RUNTIME_CLASS(CPaneSeq),
+    RUNTIME_CLASS(CPaneSound),
     RUNTIME_CLASS(CTransitionParameters),
     RUNTIME_CLASS(CTransition),
     RUNTIME_CLASS(CPaneTransition),
