@@ -94,10 +94,10 @@ std::vector<uint8_t> Stored(Write&& write)
 // with its effects into a small picture.
 void DrawAndRender(CFrelDoc& doc);
 
-// The record classes a clip record target reads by index: those of clips and groups.
+// The record classes of clips and groups, which the clip record target reads.
 std::vector<const CRuntimeClass*> ClipRecordClasses();
-// The tool names the tool targets pick by index: the tool-backed filters' tools, then
-// the host's paste tool.
+// The tool names the tool targets pick by index: the tool-backed filters' tools in
+// catalogue order (fixed by the project format), then the host's paste tool.
 std::vector<CString> ToolNames();
 
 }  // namespace fuzz

@@ -199,16 +199,14 @@ void Archives()
 
 void ClipRecords()
 {
-    const std::vector<const CRuntimeClass*> classes = fuzz::ClipRecordClasses();
     Project project;
     project.MakePathsRelative();
     for (CPane* clip : project.doc.GetVideoClips()) {
-        const auto at = std::find(classes.begin(), classes.end(), clip->GetRuntimeClass()) - classes.begin();
-        Seed("ClipRecord", clip->GetRuntimeClass()->m_lpszClassName, Cat({{BYTE(at)}, RecordBytes(*clip)}));
+        const char* name = clip->GetRuntimeClass()->m_lpszClassName;
+        Seed("ClipRecord", name, Cat({Text(name), {0}, RecordBytes(*clip)}));
     }
     CGroupper* group = project.doc.GetVideoClips()[0]->GetTopGroup();
-    const auto at = std::find(classes.begin(), classes.end(), RUNTIME_CLASS(CGroupper)) - classes.begin();
-    Seed("ClipRecord", "CGroupper", Cat({{BYTE(at)}, RecordBytes(*group)}));
+    Seed("ClipRecord", "CGroupper", Cat({Text("CGroupper"), {0}, RecordBytes(*group)}));
 }
 
 void EffectRecords()
