@@ -145,7 +145,8 @@ void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_
     }
 }
 
-// One line of n samples (every step bytes apart) -> the extreme of each window of 2r+1.
+// One line of n samples (every step bytes apart) -> the extreme of each window of 2r+1:
+// running extremes from the start (g) and the end (h) of each block of 2r+1 padded samples.
 template <bool IsMax>
 static void ExtremeLine(const BYTE* in, std::ptrdiff_t inStep, BYTE* out, std::ptrdiff_t outStep, int n, int r,
     BYTE* pad, BYTE* g, BYTE* h)
@@ -155,12 +156,57 @@ static void ExtremeLine(const BYTE* in, std::ptrdiff_t inStep, BYTE* out, std::p
     const int k = 2 * r + 1;
     for (int j = 0; j < len; ++j)
         pad[j] = in[std::ptrdiff_t(ClampIndex(j - r, n)) * inStep];
-    for (int j = 0; j < len; ++j)
-        g[j] = (j % k == 0) ? pad[j] : pick(g[j - 1], pad[j]);
-    for (int j = len - 1; j >= 0; --j)
-        h[j] = (j == len - 1 || j % k == k - 1) ? pad[j] : pick(h[j + 1], pad[j]);
+    for (int start = 0; start < len; start += k) {
+        const int end = std::min(start + k, len);
+        g[start] = pad[start];
+        for (int j = start + 1; j < end; ++j)
+            g[j] = pick(g[j - 1], pad[j]);
+        h[end - 1] = pad[end - 1];
+        for (int j = end - 2; j >= start; --j)
+            h[j] = pick(h[j + 1], pad[j]);
+    }
     for (int i = 0; i < n; ++i)
         out[std::ptrdiff_t(i) * outStep] = pick(h[i], g[i + 2 * r]);
+}
+
+// The same down the columns, kStrip adjacent columns at once so that every step is a
+// run of bytes: g and h hold len rows of `width` bytes.
+constexpr int kStrip = 64;
+
+template <bool IsMax>
+static void ExtremeColumns(const BYTE* in, std::ptrdiff_t inStride, BYTE* out, std::ptrdiff_t outStride, int width,
+    int n, int r, BYTE* g, BYTE* h)
+{
+    auto pick = [](BYTE a, BYTE b) { return IsMax ? std::max(a, b) : std::min(a, b); };
+    const int len = n + 2 * r;
+    const int k = 2 * r + 1;
+    auto padRow = [&](int j) { return in + std::ptrdiff_t(ClampIndex(j - r, n)) * inStride; };
+    for (int start = 0; start < len; start += k) {
+        const int end = std::min(start + k, len);
+        std::copy(padRow(start), padRow(start) + width, g + std::ptrdiff_t(start) * kStrip);
+        for (int j = start + 1; j < end; ++j) {
+            const BYTE* p = padRow(j);
+            const BYTE* prev = g + std::ptrdiff_t(j - 1) * kStrip;
+            BYTE* cur = g + std::ptrdiff_t(j) * kStrip;
+            for (int i = 0; i < width; ++i)
+                cur[i] = pick(prev[i], p[i]);
+        }
+        std::copy(padRow(end - 1), padRow(end - 1) + width, h + std::ptrdiff_t(end - 1) * kStrip);
+        for (int j = end - 2; j >= start; --j) {
+            const BYTE* p = padRow(j);
+            const BYTE* next = h + std::ptrdiff_t(j + 1) * kStrip;
+            BYTE* cur = h + std::ptrdiff_t(j) * kStrip;
+            for (int i = 0; i < width; ++i)
+                cur[i] = pick(next[i], p[i]);
+        }
+    }
+    for (int y = 0; y < n; ++y) {
+        const BYTE* a = h + std::ptrdiff_t(y) * kStrip;
+        const BYTE* b = g + std::ptrdiff_t(y + 2 * r) * kStrip;
+        BYTE* o = out + std::ptrdiff_t(y) * outStride;
+        for (int i = 0; i < width; ++i)
+            o[i] = pick(a[i], b[i]);
+    }
 }
 
 void ExtremeFilter::Run(const ToolImageView& src, BYTE* dst, std::ptrdiff_t dstStride, ToolWindow window, bool isMax)
@@ -170,8 +216,8 @@ void ExtremeFilter::Run(const ToolImageView& src, BYTE* dst, std::ptrdiff_t dstS
     m_mid.resize(size_t(rowLen) * size_t(hgt));
     const size_t lineMax = size_t(std::max(w, hgt)) + 2 * size_t(std::max(window.rx, window.ry));
     m_pad.resize(lineMax);
-    m_g.resize(lineMax);
-    m_h.resize(lineMax);
+    m_g.resize(lineMax * kStrip);
+    m_h.resize(lineMax * kStrip);
     auto line = isMax ? &ExtremeLine<true> : &ExtremeLine<false>;
     for (int y = 0; y < hgt; ++y) {
         const BYTE* s = ToolRow(src, y);
@@ -179,8 +225,10 @@ void ExtremeFilter::Run(const ToolImageView& src, BYTE* dst, std::ptrdiff_t dstS
         for (int c = 0; c < ch; ++c)
             line(s + c, ch, m + c, ch, w, window.rx, m_pad.data(), m_g.data(), m_h.data());
     }
-    for (int i = 0; i < rowLen; ++i)
-        line(m_mid.data() + i, rowLen, dst + i, dstStride, hgt, window.ry, m_pad.data(), m_g.data(), m_h.data());
+    auto columns = isMax ? &ExtremeColumns<true> : &ExtremeColumns<false>;
+    for (int i = 0; i < rowLen; i += kStrip)
+        columns(m_mid.data() + i, rowLen, dst + i, dstStride, std::min(kStrip, rowLen - i), hgt, window.ry, m_g.data(),
+            m_h.data());
 }
 
 } // namespace hosttools
