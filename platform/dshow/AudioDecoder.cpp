@@ -38,12 +38,7 @@ HRESULT CAudioDecoder::CheckTransform(const CMediaType*, const CMediaType* out)
 
 HRESULT CAudioDecoder::DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request)
 {
-    request->cBuffers = 1;
-    request->cbBuffer = kAudioChunk * av_get_bytes_per_sample(m_format) * m_channels;
-    ALLOCATOR_PROPERTIES actual;
-    HRESULT hr = alloc->SetProperties(request, &actual);
-    if (FAILED(hr)) return hr;
-    return actual.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+    return DecideOneBuffer(alloc, request, kAudioChunk * av_get_bytes_per_sample(m_format) * m_channels);
 }
 
 bool CAudioDecoder::Open()

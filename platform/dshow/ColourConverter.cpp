@@ -54,12 +54,7 @@ HRESULT CColourConverter::GetMediaType(int iPosition, CMediaType* out)
 
 HRESULT CColourConverter::DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request)
 {
-    request->cBuffers = 1;
-    request->cbBuffer = LONG(m_pOutput->CurrentMediaType().GetSampleSize());
-    ALLOCATOR_PROPERTIES actual;
-    HRESULT hr = alloc->SetProperties(request, &actual);
-    if (FAILED(hr)) return hr;
-    return actual.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+    return DecideOneBuffer(alloc, request, LONG(m_pOutput->CurrentMediaType().GetSampleSize()));
 }
 
 HRESULT CColourConverter::StartStreaming()

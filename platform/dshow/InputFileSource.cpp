@@ -73,10 +73,7 @@ HRESULT CInputFilePin::GetMediaType(int iPosition, CMediaType* pmt)
 HRESULT CInputFilePin::DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request)
 {
     // Packets are lent to the sample, not copied: the buffer itself is never used.
-    request->cBuffers = 1;
-    request->cbBuffer = 1;
-    ALLOCATOR_PROPERTIES actual;
-    return alloc->SetProperties(request, &actual);
+    return DecideOneBuffer(alloc, request, 1);
 }
 
 CBaseFilter* CInputFileSource::Create()

@@ -100,3 +100,13 @@ void CMemAllocator::ReleaseBuffer(CMediaSample* s)
     m_freed.notify_all();
     Release();
 }
+
+HRESULT DecideOneBuffer(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request, LONG size)
+{
+    request->cBuffers = 1;
+    request->cbBuffer = size;
+    ALLOCATOR_PROPERTIES actual;
+    const HRESULT hr = alloc->SetProperties(request, &actual);
+    if (FAILED(hr)) return hr;
+    return actual.cbBuffer < size ? E_FAIL : S_OK;
+}

@@ -39,3 +39,6 @@ private:
     std::vector<std::unique_ptr<CMediaSample>> m_samples;
     std::vector<CMediaSample*> m_free;
 };
+
+// What most pins decide: one buffer of `size` bytes; E_FAIL when fewer are granted.
+HRESULT DecideOneBuffer(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request, LONG size);

@@ -82,12 +82,7 @@ HRESULT CSoundConverter::DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPER
     SampleFormatOf(m_pOutput->CurrentMediaType(), &wo);
     ALLOCATOR_PROPERTIES in;
     if (!m_pInput->Allocator() || FAILED(m_pInput->Allocator()->GetProperties(&in)) || !wi || !wo) return E_UNEXPECTED;
-    request->cBuffers = 1;
-    request->cbBuffer = LONG((int64_t(in.cbBuffer) / wi->nBlockAlign + 1) * wo->nBlockAlign);
-    ALLOCATOR_PROPERTIES actual;
-    HRESULT hr = alloc->SetProperties(request, &actual);
-    if (FAILED(hr)) return hr;
-    return actual.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+    return DecideOneBuffer(alloc, request, LONG((int64_t(in.cbBuffer) / wi->nBlockAlign + 1) * wo->nBlockAlign));
 }
 
 HRESULT CSoundConverter::StartStreaming()

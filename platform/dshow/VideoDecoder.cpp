@@ -56,12 +56,7 @@ HRESULT CVideoDecoder::CheckTransform(const CMediaType*, const CMediaType* out)
 
 HRESULT CVideoDecoder::DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request)
 {
-    request->cBuffers = 1;
-    request->cbBuffer = LONG(m_pOutput->CurrentMediaType().GetSampleSize());
-    ALLOCATOR_PROPERTIES actual;
-    HRESULT hr = alloc->SetProperties(request, &actual);
-    if (FAILED(hr)) return hr;
-    return actual.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+    return DecideOneBuffer(alloc, request, LONG(m_pOutput->CurrentMediaType().GetSampleSize()));
 }
 
 int64_t CVideoDecoder::Slot(int64_t t) const
