@@ -92,6 +92,8 @@ void SmoothRows(const BYTE* pSrc, int sw, int sh, BYTE* pDst, int dw, int dh, Di
     }
 
     const int64_t ss = DibStride24(sw), ds = DibStride24(dw);
+    const size_t rowBytes = size_t(3) * size_t(sw);
+    std::vector<uint16_t> mix(rowBytes);
     CRatioStepper ys(int64_t(16) * sh, dh);
     for (int j = 0; j < dh; ++j, ys.Next()) {
         const int64_t yq = ys.Value();
@@ -101,15 +103,14 @@ void SmoothRows(const BYTE* pSrc, int sw, int sh, BYTE* pDst, int dw, int dh, Di
         const BYTE* r0 = pSrc + ss * y0;
         const BYTE* r1 = pSrc + ss * y1;
         BYTE* d = pDst + ds * j;
+        // The two source rows mixed once for the whole row, then each column from its pair.
+        for (size_t i = 0; i < rowBytes; ++i) mix[i] = uint16_t(gy * r0[i] + fy * r1[i]);
         for (const SmoothColumn& col : columns) {
-            // w00 p00 + w10 p10 + w01 p01 + w11 p11, gathered by column.
-            const BYTE* p00 = r0 + col.left;
-            const BYTE* p10 = r0 + col.right;
-            const BYTE* p01 = r1 + col.left;
-            const BYTE* p11 = r1 + col.right;
+            // gx (gy p00 + fy p01) + fx (gy p10 + fy p11).
+            const uint16_t* left = mix.data() + col.left;
+            const uint16_t* right = mix.data() + col.right;
             const int fx = col.fx, gx = 15 - fx;
-            for (int c = 0; c < 3; ++c)
-                d[c] = divide(gx * (gy * p00[c] + fy * p01[c]) + fx * (gy * p10[c] + fy * p11[c]));
+            for (int c = 0; c < 3; ++c) d[c] = divide(gx * left[c] + fx * right[c]);
             d += 3;
         }
     }
