@@ -14,6 +14,7 @@
 #include "project/GroupMember.h"
 #include "project/Groupper.h"
 #include "project/Pane.h"
+#include "project/PaneAVI.h"
 #include "project/PanePict.h"
 #include "project/PaneSeq.h"
 #include "project/PaneSound.h"
@@ -37,6 +38,7 @@ const CRuntimeClass* const kRecordClasses[] = {
     RUNTIME_CLASS(CGroupperAV),
     RUNTIME_CLASS(CPane),
     RUNTIME_CLASS(CPaneVideo),
+    RUNTIME_CLASS(CPaneAVI),
     RUNTIME_CLASS(CPanePict),
     RUNTIME_CLASS(CPaneSeq),
     RUNTIME_CLASS(CPaneSound),
