@@ -152,6 +152,8 @@ CInputFileSource::Stream* CInputFileSource::Offer(int index, bool video)
     s.index = index;
     s.video = video;
     s.timeBase = st->time_base;
+    const AVCodecDescriptor* desc = avcodec_descriptor_get(par->codec_id);
+    s.intraOnly = desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY);
     if (s.timeBase.num <= 0 || s.timeBase.den <= 0) return nullptr;
     s.origin = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
     REFERENCE_TIME duration = 0;
@@ -382,7 +384,7 @@ void CInputFileSource::SeekTo(REFERENCE_TIME t)
     if (!ref) return;
     if (m_bAtStart && t <= 0) return;
     m_bAtStart = false;
-    const REFERENCE_TIME margin = ref->video ? 0 : kSoundPreroll;
+    const REFERENCE_TIME margin = ref->video || ref->intraOnly ? 0 : kSoundPreroll;
     // Back from the position until a key frame early enough comes first: some
     // containers have no index, some land late.
     for (REFERENCE_TIME extra = 0; t > 0; extra = extra ? 2 * extra : UNITS) {

@@ -72,6 +72,7 @@ private:
         REFERENCE_TIME duration = 0; // 100 ns
         int64_t frameCount = 0;
         bool ended = false;
+        bool intraOnly = false;      // every packet decodes alone: no lead-in needed
     };
 
     Stream* Offer(int index, bool video);
