@@ -422,6 +422,14 @@ const QFont& CDC::CurrentQFont()
     if (m_qfont) return *m_qfont;
     auto font = std::make_unique<QFont>();
     if (!m_state.font.face.empty()) font->setFamily(ToQString(m_state.font.face));
+    // Grey anti-aliasing only: one coverage value for all three channels, so any
+    // channel of text drawn in a grey carries the whole result.
+    font->setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    const CFont& f = m_state.font;
+    font->setWeight(QFont::Weight(f.weight <= 0 ? int(QFont::Normal) : std::min(f.weight, 1000)));
+    font->setItalic(f.italic);
+    font->setUnderline(f.underline);
+    font->setStrikeOut(f.strikeOut);
     // Sizes past this draw nothing useful and only cost time.
     constexpr int kMaxPixels = 8192;
     const int64_t h = m_state.font.height;

@@ -56,12 +56,26 @@ struct CBrush {
     constexpr bool operator==(const CBrush&) const = default;
 };
 
+// Font weights.
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+
 // A font by height and face. A negative height is the character height in pixels,
-// a positive one the cell height (ascent + descent), 0 a default size.
+// a positive one the cell height (ascent + descent), 0 a default size. A weight of
+// 0 is the normal one. A face the system lacks is replaced by its own choice.
 struct CFont {
     int height = 0;
     CString face;
+    int weight = 0;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
     CFont() = default;
     CFont(int nHeight, CString strFace) : height(nHeight), face(std::move(strFace)) {}
+    CFont(int nHeight, CString strFace, int nWeight, bool bItalic, bool bUnderline, bool bStrikeOut)
+        : height(nHeight), face(std::move(strFace)), weight(nWeight), italic(bItalic), underline(bUnderline),
+          strikeOut(bStrikeOut)
+    {
+    }
     bool operator==(const CFont&) const = default;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "effects/text/TextParameters.h"
 #include "platform/framework/Geometry.h"
 #include "platform/framework/String.h"
 #include "platform/win/WaveFormat.h"
@@ -134,6 +135,13 @@ struct TuneSoundRequest {
     BOOL marksEditable = TRUE;
 };
 
+// "Set text": the text parameters with the four first/last-frame offsets in whole
+// percent, and the project frame (0, 0, width, height) for the preview.
+struct SetTextRequest {
+    CTextParameters params;
+    CRect frame;
+};
+
 // Answers of the "Path" question and of the missing-file dialog.
 constexpr int kPathEdit = 1, kPathDelete = 4, kPathCancel = 2;
 constexpr int kMissingSkip = 1, kMissingFind = 1088, kMissingCancel = 2;
@@ -155,6 +163,7 @@ public:
     virtual BOOL RunTrimming(TrimmingRequest&) { return FALSE; }
     virtual BOOL RunTuneSound(TuneSoundRequest&) { return FALSE; }
     virtual BOOL RunTuneMovie(TuneMovieRequest&) { return FALSE; }
+    virtual BOOL RunSetText(SetTextRequest&) { return FALSE; }
     // The missing-file dialog showing `message`: kMissingSkip, kMissingFind or kMissingCancel.
     virtual int RunMissingFile(const CString&) { return kMissingCancel; }
     // An information dialog by its template number.

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <utility>
 
 namespace {
 
@@ -147,6 +148,69 @@ TEST_F(DCText, FontHeightSignsFollowThePlatform)
     const CFont old = dc.SelectFont(CFont(-8, "DejaVu Sans"));
     EXPECT_EQ(old, CFont(-20, "DejaVu Sans"));
     EXPECT_LT(dc.GetTextExtent("X").cy, character);
+}
+
+TEST_F(DCText, GreyTextOnADibSectionStaysGrey)
+{
+    // Every channel carries the same coverage: no coloured sub-pixel fringes.
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = 160;
+    h.biHeight = 60;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    CBitmap section;
+    ASSERT_TRUE(section.CreateDIBSection(h));
+    CDC memory;
+    memory.SelectObject(&section);
+    memory.FillSolidRect(CRect(0, 0, 160, 60), RGB(255, 255, 255));
+    memory.SelectFont(CFont(-30, "DejaVu Sans", FW_BOLD, true, false, false));
+    memory.SetBkMode(TRANSPARENT);
+    memory.SetTextColor(RGB(90, 90, 90));
+    CRect r(4, 4, 160, 60);
+    memory.DrawText("Wave", r, DT_NOCLIP);
+    int between = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const COLORREF c = memory.GetPixel(x, y);
+            ASSERT_EQ(GetRValue(c), GetBValue(c));
+            ASSERT_EQ(GetGValue(c), GetBValue(c));
+            if (GetBValue(c) > 90 && GetBValue(c) < 255) ++between;
+        }
+    EXPECT_GT(between, 0);  // anti-aliased edges
+}
+
+TEST_F(DCText, WeightSlantAndLinesChangeTheDrawing)
+{
+    auto draw = [&](const CFont& font) {
+        image.fill(Qt::white);
+        dc.SelectFont(font);
+        CRect r(4, 4, 200, 60);
+        dc.DrawText("Hello", r, DT_NOCLIP);
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ink += 255 - qBlue(image.pixel(x, y));
+        return std::make_pair(ink, image.copy());
+    };
+    const auto [normal, plain] = draw(CFont(-24, "DejaVu Sans"));
+    EXPECT_GT(draw(CFont(-24, "DejaVu Sans", FW_BOLD, false, false, false)).first, normal);
+    EXPECT_NE(draw(CFont(-24, "DejaVu Sans", FW_NORMAL, true, false, false)).second, plain);
+    EXPECT_GT(draw(CFont(-24, "DejaVu Sans", FW_NORMAL, false, true, false)).first, normal);
+    EXPECT_GT(draw(CFont(-24, "DejaVu Sans", FW_NORMAL, false, false, true)).first, normal);
+    // Weight 0 is the normal weight.
+    EXPECT_EQ(draw(CFont(-24, "DejaVu Sans", 0, false, false, false)).second, plain);
+}
+
+TEST_F(DCText, FacesComeThroughFontMatching)
+{
+    auto width = [&](const char* face) {
+        dc.SelectFont(CFont(-40, face));
+        return dc.GetTextExtent("Titles and more").cx;
+    };
+    // Arial is served by its metric twin; a face nobody has by the default sans face.
+    EXPECT_EQ(width("Arial"), width("Liberation Sans"));
+    EXPECT_EQ(width("No Such Face 123"), width("DejaVu Sans"));
+    EXPECT_GT(width("No Such Face 123"), 0);
 }
 
 }  // namespace

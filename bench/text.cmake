@@ -1,0 +1,1 @@
+frel_bench(text SOURCES ${CMAKE_SOURCE_DIR}/bench/TextBench.cpp LIBS frel_project Qt6::Gui)
