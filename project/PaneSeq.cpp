@@ -12,6 +12,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/win/SplitPath.h"
 #include "project/FrelDoc.h"
+#include "project/SourceStep.h"
 #include "project/StripCells.h"
 #include "project/services/ProjectServices.h"
 #include "res/Strings.h"
@@ -22,22 +23,6 @@ namespace {
 constexpr UINT kIdsSequence = 96;
 constexpr int kSequenceInfoTemplate = 292;
 constexpr COLORREF kUncachedCell = RGB(250, 49, 5);
-
-// Truncation into the int range; what is not a number counts 0.
-int TruncToInt(double v)
-{
-    if (!(v == v)) return 0;
-    if (v <= double(INT_MIN)) return INT_MIN;
-    if (v >= double(INT_MAX)) return INT_MAX;
-    return int(v);
-}
-
-DWORD TruncToMark(double v)
-{
-    if (!(v > 0.0)) return 0;
-    if (v >= 4294967295.0) return 0xFFFFFFFEu;  // never the unset mark
-    return DWORD(v);
-}
 
 bool FileExists(const CString& path)
 {
@@ -90,7 +75,7 @@ double CPaneSeq::GetSourceLength() const
 
 int CPaneSeq::PictureAt(double t) const
 {
-    const double s = m_bUseStopFrame ? double(m_nStopFrame) : ((double(GetInPoint()) + t) * m_dStep + 5000.0) * 0.0001;
+    const double s = SourcePosition(*this, t);
     // Beyond the pictures present the last one stays.
     const double last = m_nPictureCount > 0 ? double(m_nPictureCount) - 1.0 : 0.0;
     return TruncToInt(std::clamp(std::trunc(s), 0.0, last));
@@ -135,26 +120,7 @@ void CPaneSeq::GetFrame(double t, CImage* out, BOOL effects)
     GetPictureFrame(*this, t, out, effects, [&] { return NextSequenceFileName(m_strPath, PictureAt(t)); });
 }
 
-BOOL CPaneSeq::Trim(CFrelDoc* doc)
-{
-    if (m_bUseStopFrame) return FALSE;
-    ClipSpeedRequest request;
-    request.speed = TruncToInt(m_dStep * 0.01);
-    request.units = doc ? doc->GetTimeUnits() : 0;
-    request.frameRate = m_nRate;
-    request.duration = GetLength();
-    if (!GetProjectServices().dialogs->RunClipSpeed(request)) return FALSE;
-    // A speed of 0 % or less gives no step to run through the pictures: nothing changes.
-    if (request.speed <= 0) return FALSE;
-    const double step = request.speed * 100.0;
-    if (step == m_dStep) return FALSE;
-    // Each mark keeps its source picture.
-    for (DWORD& mark : m_marks)
-        if (mark != kUnsetMark) mark = TruncToMark((double(mark) * m_dStep + 0.5) / step);
-    m_dStep = step;
-    m_cache.Clear();
-    return TRUE;
-}
+BOOL CPaneSeq::Trim(CFrelDoc* doc) { return TrimClipSpeed(*this, doc); }
 
 BOOL CPaneSeq::Tune(CFrelDoc* doc)
 {

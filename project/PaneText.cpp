@@ -6,7 +6,6 @@
 #include "platform/framework/Archive.h"
 #include "platform/gdi/DC.h"
 #include "project/FrelDoc.h"
-#include "project/StripCells.h"
 #include "project/services/ProjectServices.h"
 #include "res/Strings.h"
 
@@ -104,30 +103,9 @@ void CPaneText::DrawThumbnailCell(const StripDrawContext& ctx, int frame, const 
 
 void CPaneText::DrawOnStrip(const StripDrawContext& ctx)
 {
-    if (ctx.pDC && ctx.framesPerCell > 0 && ctx.cellWidth > 0) {
-        CDC& dc = *ctx.pDC;
-        const int cw = ctx.cellWidth;
-        CRect area;
-        area.IntersectRect(ctx.clip, CRect(0, 0, 16000, 16000));
-        ThumbnailPass pass;
-        const int saved = dc.SaveDC();
-        if (m_nDisplayMode == 0) {
-            dc.IntersectClipRect(area);
-            ForEachVisibleCell(ctx, GetLength(), area,
-                               [&](int64_t f, const CRect& cell, const CRect&) { DrawThumbnailCell(ctx, int(f), cell, pass); });
-        } else {
-            if (m_nDisplayMode != 1) m_nDisplayMode = 2;
-            DrawBody(ctx, kTextBodyColor);
-            if (m_nDisplayMode == 2) {
-                dc.IntersectClipRect(area);
-                DrawThumbnailCell(ctx, 0, StripCellRect(ctx.clip.left, ctx.clip.top, cw, ctx.stripHeight), pass);
-                DrawThumbnailCell(ctx, GetLength() - 1,
-                                  StripCellRect(int64_t(ctx.clip.right) - cw, ctx.clip.top, cw, ctx.stripHeight), pass);
-            }
-        }
-        dc.RestoreDC(saved);
-        dc.RemoveClip();
-    }
+    DrawFrameCells(ctx, kTextBodyColor, [&](int f, const CRect& cell, ThumbnailPass& pass) {
+        DrawThumbnailCell(ctx, f, cell, pass);
+    });
     CPaneVideo::DrawOnStrip(ctx);
 }
 

@@ -3,6 +3,7 @@
 // and motion path, the effects run after the concrete clip made its picture, the
 // laying of a superimpose clip over the picture beneath, and the edit commands.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,11 @@ public:
     int m_nMaskPlaneHeight = -1;
 
 protected:
+    // The strip of a clip with frames, by display mode: 0 one thumbnail per cell, 1 the
+    // body in `body`, any other the body with the first and the last frame's thumbnail
+    // (the mode becomes 2). `cell(f, rect, pass)` draws clip frame f's thumbnail.
+    void DrawFrameCells(const StripDrawContext& ctx, COLORREF body,
+                        const std::function<void(int, const CRect&, ThumbnailPass&)>& cell);
     // "&Path..." and "&Filter..." before the picture clip's menu.
     void BuildEffectsContextMenu(CMenu* menu);
     // Own copies of the filters, the path and the key's parameters; the playback

@@ -36,3 +36,29 @@ void CPaneVideo::DrawOnStrip(const StripDrawContext& ctx)
     }
     CPane::DrawOnStrip(ctx);
 }
+
+void CPaneVideo::DrawFrameCells(const StripDrawContext& ctx, COLORREF body,
+                                const std::function<void(int, const CRect&, ThumbnailPass&)>& cell)
+{
+    if (!ctx.pDC || ctx.framesPerCell <= 0 || ctx.cellWidth <= 0) return;
+    CDC& dc = *ctx.pDC;
+    const int cw = ctx.cellWidth;
+    CRect area;
+    area.IntersectRect(ctx.clip, CRect(0, 0, 16000, 16000));
+    ThumbnailPass pass;
+    const int saved = dc.SaveDC();
+    if (m_nDisplayMode == 0) {
+        dc.IntersectClipRect(area);
+        ForEachVisibleCell(ctx, GetLength(), area, [&](int64_t f, const CRect& r, const CRect&) { cell(int(f), r, pass); });
+    } else {
+        if (m_nDisplayMode != 1) m_nDisplayMode = 2;
+        DrawBody(ctx, body);
+        if (m_nDisplayMode == 2) {
+            dc.IntersectClipRect(area);
+            cell(0, StripCellRect(ctx.clip.left, ctx.clip.top, cw, ctx.stripHeight), pass);
+            cell(GetLength() - 1, StripCellRect(int64_t(ctx.clip.right) - cw, ctx.clip.top, cw, ctx.stripHeight), pass);
+        }
+    }
+    dc.RestoreDC(saved);
+    dc.RemoveClip();
+}

@@ -15,9 +15,11 @@
 #include "project/Groupper.h"
 #include "project/Pane.h"
 #include "project/PaneAVI.h"
+#include "project/PaneDocVideo.h"
 #include "project/PanePict.h"
 #include "project/PaneSeq.h"
 #include "project/PaneSound.h"
+#include "project/PaneText.h"
 #include "project/PaneTransition.h"
 #include "project/PaneVideo.h"
 
@@ -45,6 +47,8 @@ const CRuntimeClass* const kRecordClasses[] = {
     RUNTIME_CLASS(CTransitionParameters),
     RUNTIME_CLASS(CTransition),
     RUNTIME_CLASS(CPaneTransition),
+    RUNTIME_CLASS(CPaneText),
+    RUNTIME_CLASS(CPaneDocVideo),
 };
 }
 
