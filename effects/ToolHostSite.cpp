@@ -145,7 +145,14 @@ static_assert(std::size(kTable1) == 10 && std::size(kTable2) == 16 && std::size(
 
 void SetToolSiteWindows(IToolSiteWindows* windows) { g_windows = windows; }
 
-CString ToolSiteProfilePath() { return GetDataFolder() + "Frel30.INI"; }
+static CString& SiteProfilePath()
+{
+    static CString path;
+    return path;
+}
+
+CString ToolSiteProfilePath() { return SiteProfilePath().empty() ? GetDataFolder() + "Frel30.INI" : SiteProfilePath(); }
+void SetToolSiteProfilePath(const CString& path) { SiteProfilePath() = path; }
 
 void InitToolSite(const ToolSitePointers& pointers)
 {

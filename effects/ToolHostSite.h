@@ -24,8 +24,10 @@ public:
 };
 void SetToolSiteWindows(IToolSiteWindows* windows);
 
-// The settings file the profile services use: the program's INI file in the data folder.
+// The settings file the profile services use: the program's INI file in the data folder
+// (the application names it; "Frel30.INI" there until it does).
 CString ToolSiteProfilePath();
+void SetToolSiteProfilePath(const CString& path);
 
 // The application's ten pointers: the site, then the nine descriptors.
 struct ToolSitePointers {

@@ -14,6 +14,7 @@
 #include "project/AutoSaveFiles.h"
 #include "project/Groupper.h"
 #include "project/Pane.h"
+#include "project/Preset.h"
 #include "project/services/ProjectServices.h"
 
 IMPLEMENT_DYNCREATE(CFrelDoc, CDocument)
@@ -213,9 +214,9 @@ BOOL CFrelDoc::OnNewDocument()
         request.fieldsMode = m_nFieldsMode;
         request.framesPerSecond = m_nFrameRate * 0.001;
         request.withPresets = TRUE;
+        const auto& presets = services.app->m_presets;
+        for (const auto& preset : presets) request.presetNames.push_back(preset->m_strName);
         if (!services.dialogs->RunGeneralProperties(request)) return FALSE;
-        // Presets join with the preset catalogue; until then every choice keeps the
-        // dialog's current settings.
         m_bSoundOn = request.soundOn ? TRUE : FALSE;
         m_nSoundStrips = request.soundStrips;
         m_nOverlayStrips = request.overlayStrips;
@@ -224,19 +225,42 @@ BOOL CFrelDoc::OnNewDocument()
         m_nFieldsMode = request.fieldsMode;
         const double rate = request.framesPerSecond * 1000.0 + 0.5;
         if (rate >= 1.0 && rate < 2147483647.0) SetFrameRate(int(rate));
-        WAVEFORMATEX& format = *GetSoundFormatBlock();
-        format.wFormatTag = WAVE_FORMAT_PCM;
-        format.nChannels = 1;
-        format.nSamplesPerSec = 22050;
-        format.wBitsPerSample = 16;
-        format.nBlockAlign = WORD(format.wBitsPerSample * format.nChannels / 8);
-        format.nAvgBytesPerSec = format.nBlockAlign * format.nSamplesPerSec;
-        format.cbSize = 0;
+        const bool chosen = request.presetIndex >= 1 && size_t(request.presetIndex) <= presets.size();
+        if (chosen) {
+            const CPreset& preset = *presets[size_t(request.presetIndex - 1)];
+            ApplyPreset(preset);
+            services.mainFrame->SetPreviewSettings(preset.m_previewSettings);
+        } else {
+            WAVEFORMATEX& format = *GetSoundFormatBlock();
+            format.wFormatTag = WAVE_FORMAT_PCM;
+            format.nChannels = 1;
+            format.nSamplesPerSec = 22050;
+            format.wBitsPerSample = 16;
+            format.nBlockAlign = WORD(format.wBitsPerSample * format.nChannels / 8);
+            format.nAvgBytesPerSec = format.nBlockAlign * format.nSamplesPerSec;
+            format.cbSize = 0;
+        }
     }
     services.mainFrame->CreateProjectFrame(this);
     RecordChange();
     services.mainFrame->RefreshPreview();
     return TRUE;
+}
+
+void CFrelDoc::ApplyPreset(const CPreset& preset)
+{
+    m_nFieldsMode = preset.m_nFieldsMode;
+    m_bSoundOn = preset.m_bSoundOn;
+    // A rate of 0 or less cannot make frames: the project keeps its own.
+    if (preset.m_nFrameRate > 0) SetFrameRate(preset.m_nFrameRate);
+    m_nFrameWidth = preset.m_rcFrame.Width();
+    m_nFrameHeight = preset.m_rcFrame.Height();
+    m_nOverlayStrips = preset.m_nOverlayStrips;
+    m_nSoundStrips = preset.m_nSoundStrips;
+    m_nBitsPerPixel = preset.m_nBitsPerPixel;
+    m_movieCompression.Copy(preset.m_movieCompression);
+    m_soundCompression.Copy(preset.m_soundCompression);
+    std::copy(preset.m_soundFormat.begin(), preset.m_soundFormat.end(), m_soundFormat.begin());
 }
 
 void CFrelDoc::OnCloseDocument()

@@ -18,6 +18,7 @@
 class CArchive;
 class CImage;
 class CPane;
+class CPreset;
 
 // The header every project file starts with.
 extern const char kProjectHeader[];
@@ -63,6 +64,8 @@ public:
     ~CFrelDoc() override;
 
     void InitDefaults();
+    // Takes a preset's output settings (its preview settings go to the main frame).
+    void ApplyPreset(const CPreset& preset);
     void RemoveAllClips();
 
     // --- framework overrides ---

@@ -43,12 +43,16 @@ bool MakeFolders(const CString& path, CString& error)
 }
 }
 
-CString GetProgramFolder()
+CString GetProgramPath()
 {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "./";
-    CString exe(buf, size_t(n));
+    return n <= 0 ? CString() : CString(buf, size_t(n));
+}
+
+CString GetProgramFolder()
+{
+    const CString exe = GetProgramPath();
     size_t slash = exe.rfind('/');
     return slash == CString::npos ? CString("./") : exe.substr(0, slash + 1);
 }

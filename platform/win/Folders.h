@@ -2,6 +2,8 @@
 // Where the program finds what it ships with and where it keeps its own files.
 #include "platform/framework/String.h"
 
+// The full path of the running executable.
+CString GetProgramPath();
 // The folder of the running executable, ending in '/'.
 CString GetProgramFolder();
 // $XDG_DATA_HOME/Frel30/ (default ~/.local/share/Frel30/), created with mode 0700

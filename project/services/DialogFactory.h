@@ -34,6 +34,8 @@ struct GeneralPropertiesRequest {
     int fieldsMode = 0;
     double framesPerSecond = 15.0;
     BOOL withPresets = FALSE;
+    // The presets offered after the current settings.
+    std::vector<CString> presetNames;
     int presetIndex = 0;
 };
 

@@ -8,12 +8,12 @@
 #include "platform/framework/Geometry.h"
 #include "platform/framework/String.h"
 #include "platform/win/WinTypes.h"
+#include "project/PreviewSettings.h"
 
 class CFrelDoc;
 class CImage;
 class CView;
 struct CRuntimeClass;
-struct PreviewSettings;
 
 // The views that show a project: the clip bin of the project window and the two
 // strip views of the construction window.
@@ -27,6 +27,10 @@ public:
     virtual void RefreshPreview() = 0;
     virtual void RefreshNavigator(BOOL now) = 0;
     virtual void SetPreviewSettings(const PreviewSettings& settings) = 0;
+    // A copy of the preview settings in use.
+    virtual PreviewSettings GetPreviewSettings() { return PreviewSettings::MissingFileDefaults(); }
+    // Redraws the main window and all its children at once.
+    virtual void RedrawAll() {}
     // Enables or disables the preview window (while an output runs).
     virtual void EnablePreview(BOOL enable) = 0;
     // Makes the project window (with the clip bin) for a document.
@@ -74,7 +78,13 @@ public:
         ++m_nNavigatorRefreshes;
         m_bLastNavigatorNow = now;
     }
-    void SetPreviewSettings(const PreviewSettings&) override { ++m_nPreviewSettingsSet; }
+    void SetPreviewSettings(const PreviewSettings& settings) override
+    {
+        ++m_nPreviewSettingsSet;
+        m_previewSettings = settings;
+    }
+    PreviewSettings GetPreviewSettings() override { return m_previewSettings; }
+    void RedrawAll() override { ++m_nRedraws; }
     void EnablePreview(BOOL enable) override { m_bPreviewEnabled = enable; }
     void CreateProjectFrame(CFrelDoc* doc) override
     {
@@ -102,6 +112,8 @@ public:
     int m_nNavigatorRefreshes = 0;
     BOOL m_bLastNavigatorNow = FALSE;
     int m_nPreviewSettingsSet = 0;
+    PreviewSettings m_previewSettings = PreviewSettings::MissingFileDefaults();
+    int m_nRedraws = 0;
     BOOL m_bPreviewEnabled = TRUE;
     int m_nProjectFrames = 0;
     int m_nConstructionFrames = 0;

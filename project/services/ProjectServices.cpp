@@ -12,11 +12,18 @@ CNullProcessingDialog g_nullProcessing;
 CNullDialogFactory g_nullDialogs;
 CSystemClock g_systemClock;
 CNullShell g_nullShell;
+// Without an application: no presets, no custom transitions, auto-play off.
+CApplicationState& NullApp()
+{
+    static CApplicationState app;
+    app.m_bAutoPlay = FALSE;
+    return app;
+}
 
 ProjectServices Defaults()
 {
     return {&g_nullMainFrame, &g_nullStripProgress, &g_nullNavigator, &g_nullProcessing,
-            &g_nullDialogs,   &g_systemClock,       &g_nullShell};
+            &g_nullDialogs,   &g_systemClock,       &g_nullShell, &NullApp()};
 }
 
 ProjectServices g_services = Defaults();
@@ -36,15 +43,21 @@ void SetProjectServices(const ProjectServices& s)
     g_services = {Or(s.mainFrame, d.mainFrame),       Or(s.stripProgress, d.stripProgress),
                   Or(s.navigatorProgress, d.navigatorProgress), Or(s.processing, d.processing),
                   Or(s.dialogs, d.dialogs),           Or(s.clock, d.clock),
-                  Or(s.shell, d.shell)};
+                  Or(s.shell, d.shell),               Or(s.app, d.app)};
+    if (s.app) SetTransitionToolList(&s.app->m_transitionTools);
 }
 
-CProjectServicesScope::CProjectServicesScope(const ProjectServices& services) : m_previous(g_services)
+CProjectServicesScope::CProjectServicesScope(const ProjectServices& services)
+    : m_previous(g_services), m_bInstalledTools(services.app != nullptr), m_pPreviousTools(GetTransitionToolList())
 {
     SetProjectServices(services);
 }
 
-CProjectServicesScope::~CProjectServicesScope() { g_services = m_previous; }
+CProjectServicesScope::~CProjectServicesScope()
+{
+    g_services = m_previous;
+    if (m_bInstalledTools) SetTransitionToolList(m_pPreviousTools);
+}
 
 DWORD CSystemClock::GetTickCount()
 {

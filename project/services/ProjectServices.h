@@ -2,6 +2,7 @@
 // The windows and system services the project model reaches, installed by the
 // application (or by a test) and null until then. Message boxes and questions go
 // through the framework's prompter (AfxMessageBox).
+#include "project/services/ApplicationState.h"
 #include "project/services/Clock.h"
 #include "project/services/DialogFactory.h"
 #include "project/services/MainFrameServices.h"
@@ -16,6 +17,8 @@ struct ProjectServices {
     IDialogFactory* dialogs;
     IClock* clock;
     IShell* shell;
+    // The application; installing one also installs its transition tools.
+    CApplicationState* app = nullptr;
 };
 
 // The installed services; every entry is non-null (null implementations and the
@@ -34,4 +37,6 @@ public:
 
 private:
     ProjectServices m_previous;
+    bool m_bInstalledTools;
+    CTransitionToolList* m_pPreviousTools;
 };

@@ -1,0 +1,183 @@
+#include "app/FrelApp.h"
+
+#include <cstdio>
+
+#include "effects/ToolHostSite.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/ArchiveException.h"
+#include "platform/framework/Exception.h"
+#include "platform/framework/File.h"
+#include "platform/win/AtomicWrite.h"
+#include "platform/win/Folders.h"
+#include "project/services/ProjectServices.h"
+
+namespace {
+constexpr char kMisc[] = "MISC";
+constexpr char kPreferences[] = "PREFERENCES";
+
+// The smallest stored preset: two empty strings, six int32, the rectangle, the three
+// records, the sound format, two int32 and the reserved bytes.
+constexpr ULONGLONG kMinPresetBytes = 2 + 6 * 4 + 16 + PreviewSettings::kStoredSize +
+                                      2 * CompressionSettings::kStoredSize + CPreset::kSoundFormatSize + 2 * 4 +
+                                      CPreset::kReservedSize;
+
+CString FileStem(const CString& programPath)
+{
+    const size_t slash = programPath.rfind('/');
+    CString name = slash == CString::npos ? programPath : programPath.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != CString::npos) name.erase(dot);
+    return GetDataFolder() + name;
+}
+
+bool FileExists(const CString& path)
+{
+    CFileStatus status;
+    return CFile::GetStatus(path, status);
+}
+}
+
+CFrelApp::CFrelApp(const CString& programPath)
+    : m_strProgramPath(programPath.empty() ? GetProgramPath() : programPath)
+{
+}
+
+CFrelApp::~CFrelApp()
+{
+    if (m_bServicesInstalled && GetProjectServices().app == this) {
+        ProjectServices services = GetProjectServices();
+        services.app = nullptr;
+        SetProjectServices(services);
+        SetTransitionToolList(nullptr);
+    }
+}
+
+CString CFrelApp::SettingsFileFor(const CString& programPath) { return FileStem(programPath) + ".INI"; }
+CString CFrelApp::DataFileFor(const CString& programPath) { return FileStem(programPath) + ".DAT"; }
+
+void CFrelApp::InstallServices()
+{
+    ProjectServices services = GetProjectServices();
+    services.app = this;
+    SetProjectServices(services);
+    m_bServicesInstalled = true;
+}
+
+BOOL CFrelApp::InitInstance()
+{
+    if (!CheckVideoSystem()) return FALSE;
+
+    m_strDataFile = DataFileFor(m_strProgramPath);
+    m_strProfileName = SettingsFileFor(m_strProgramPath);
+    const size_t slash = m_strProgramPath.rfind('/');
+    m_strProgramFolder = slash == CString::npos ? CString("./") : m_strProgramPath.substr(0, slash + 1);
+    SetToolSiteProfilePath(m_strProfileName);
+
+    m_transitionTools.LoadTransitionModules(GetModuleFolder());
+    InstallServices();
+    ReadDataFile();
+    ReadPreferences();
+
+    CProfile& profile = GetProfile();
+    m_bAutoPlay = profile.GetProfileInt(kMisc, "AUTOPLAY", 1);
+    m_colors.m_bAdaptColors = profile.GetProfileInt(kMisc, "ADAPT_COLOR", 1);
+    m_colors.m_strColorSchemeName = profile.GetProfileString(kMisc, "COLOR_SCHEME_NAME", CString());
+    m_bFilesRead = true;
+    m_colors.ReadColorScheme();
+    return TRUE;
+}
+
+int CFrelApp::ExitInstance()
+{
+    if (m_bFilesRead) {
+        CProfile& profile = GetProfile();
+        profile.WriteProfileInt(kMisc, "AUTOPLAY", m_bAutoPlay);
+        profile.WriteProfileInt(kMisc, "ADAPT_COLOR", m_colors.m_bAdaptColors);
+        profile.WriteProfileString(kMisc, "COLOR_SCHEME_NAME", m_colors.m_strColorSchemeName);
+        WriteDataFile();
+        WritePreferences();
+    }
+    m_bFilesRead = false;
+    m_customTransitions.clear();
+    m_presets.clear();
+    return 0;
+}
+
+void CFrelApp::ReadPreferences()
+{
+    CProfile& profile = GetProfile();
+    InsertPreferences& p = m_insertPreferences;
+    p.autoInsertOverlap = profile.GetProfileInt(kPreferences, "NUMAUTOINSERT", 10);
+    p.useAutoInsert = profile.GetProfileInt(kPreferences, "USEAUTOINSERT", 1);
+    p.autoInsertTransition = profile.GetProfileInt(kPreferences, "AUTOINSERTTRANSID", -1);
+    ResolveAutoInsertTransition();
+    p.defaultTextLength = profile.GetProfileInt(kPreferences, "DEFTEXTSIZE", 30);
+    p.defaultPictureLength = profile.GetProfileInt(kPreferences, "DEFPICTSIZE", 30);
+    p.defaultTransitionLength = profile.GetProfileInt(kPreferences, "DEFTRANSSIZE", 10);
+    p.sort = profile.GetProfileInt(kPreferences, "SORT", 0);
+    p.sortInvert = profile.GetProfileInt(kPreferences, "SORTINVERT", 0);
+}
+
+void CFrelApp::WritePreferences()
+{
+    CProfile& profile = GetProfile();
+    ResolveAutoInsertTransition();
+    const InsertPreferences& p = m_insertPreferences;
+    profile.WriteProfileInt(kPreferences, "NUMAUTOINSERT", p.autoInsertOverlap);
+    profile.WriteProfileInt(kPreferences, "USEAUTOINSERT", p.useAutoInsert);
+    profile.WriteProfileInt(kPreferences, "AUTOINSERTTRANSID", p.autoInsertTransition);
+    profile.WriteProfileInt(kPreferences, "DEFTEXTSIZE", p.defaultTextLength);
+    profile.WriteProfileInt(kPreferences, "DEFPICTSIZE", p.defaultPictureLength);
+    profile.WriteProfileInt(kPreferences, "DEFTRANSSIZE", p.defaultTransitionLength);
+    profile.WriteProfileInt(kPreferences, "SORT", p.sort);
+    profile.WriteProfileInt(kPreferences, "SORTINVERT", p.sortInvert);
+}
+
+void CFrelApp::ReadDataFile()
+{
+    m_bDataFileDamaged = false;
+    CFile file;
+    if (!file.Open(m_strDataFile.c_str(), CFile::modeRead)) return;
+    // An empty file holds empty lists; anything else that stops short is damaged.
+    if (file.GetLength() == 0) return;
+    try {
+        CArchive ar(&file, CArchive::load, 4096);
+        ReadCustomTransitions(ar, m_customTransitions);
+        LONG count;
+        ar >> count;
+        if (count < 0) AfxThrowArchiveException(CArchiveException::badIndex, m_strDataFile);
+        ar.CheckAvailable(ULONGLONG(count), kMinPresetBytes);
+        for (LONG i = 0; i < count; ++i) {
+            auto preset = std::make_unique<CPreset>();
+            preset->Serialize(ar);
+            m_presets.push_back(std::move(preset));
+        }
+        ar.Close();
+    } catch (CException* e) {
+        e->Delete();
+        m_bDataFileDamaged = true;
+    }
+}
+
+BOOL CFrelApp::WriteDataFile()
+{
+    CMemFile memory(4096);
+    {
+        CArchive ar(&memory, CArchive::store, 4096);
+        WriteCustomTransitions(ar, m_customTransitions);
+        ar << LONG(m_presets.size());
+        for (const auto& preset : m_presets) preset->Serialize(ar);
+        ar.Close();
+    }
+    if (m_bDataFileDamaged && FileExists(m_strDataFile)) {
+        const CString bad = m_strDataFile + ".bad";
+        std::remove(bad.c_str());
+        if (std::rename(m_strDataFile.c_str(), bad.c_str()) != 0) return FALSE;
+        m_bDataFileDamaged = false;
+    }
+    const size_t size = size_t(memory.GetLength());
+    std::vector<BYTE> bytes(size);
+    memory.SeekToBegin();
+    memory.Read(bytes.data(), UINT(size));
+    return WriteFileAtomically(m_strDataFile, bytes.data(), bytes.size()) ? TRUE : FALSE;
+}

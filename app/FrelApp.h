@@ -1,0 +1,60 @@
+#pragma once
+// The application object without its windows: where its settings and data files
+// are, the preferences, the presets and custom transitions of the data file, and
+// the file steps of start-up and exit.
+#include "app/InterfaceColors.h"
+#include "platform/framework/String.h"
+#include "platform/win/Profile.h"
+#include "project/services/ApplicationState.h"
+
+class CFrelApp : public CApplicationState {
+public:
+    // `programPath`: the program file the settings are named after (the running
+    // executable when empty).
+    explicit CFrelApp(const CString& programPath = CString());
+    ~CFrelApp() override;
+
+    // The settings file and data file names for a program file: its name after the
+    // last '/', cut at its last '.' when it has one, in the data folder.
+    static CString SettingsFileFor(const CString& programPath);
+    static CString DataFileFor(const CString& programPath);
+
+    // Start-up as far as files go: names, transition tools, the data file, the
+    // preferences and the "MISC" keys. FALSE ends the program.
+    BOOL InitInstance();
+    // Exit as far as files go: the "MISC" keys, the data file, then the preferences;
+    // neither file is written when start-up did not read them.
+    int ExitInstance();
+
+    void ReadPreferences();
+    void WritePreferences();
+    void ReadDataFile();
+    // FALSE when the file could not be written (the old one then stays).
+    BOOL WriteDataFile();
+
+    CProfile& GetProfile() { return CProfile::ForFile(m_strProfileName); }
+
+    CString m_strProgramPath;
+    CString m_strProgramFolder;
+    CString m_strDataFile;
+    CString m_strProfileName;
+    CInterfaceColors m_colors;
+    BOOL m_bProcessing = FALSE;
+    BOOL m_bRestoring = FALSE;
+
+protected:
+    // The video system the program needs (start-up steps 3 and 4); FALSE ends the
+    // program before any setting is read.
+    virtual BOOL CheckVideoSystem() { return TRUE; }
+    // Where the transition modules are; the program folder by default.
+    virtual CString GetModuleFolder() const { return m_strProgramFolder; }
+
+private:
+    void InstallServices();
+
+    // Set once start-up has read both files whole: only then does exit write them.
+    bool m_bFilesRead = false;
+    // The data file stopped at a damaged record: it is kept aside before exit writes.
+    bool m_bDataFileDamaged = false;
+    bool m_bServicesInstalled = false;
+};
