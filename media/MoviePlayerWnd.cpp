@@ -142,7 +142,9 @@ void CMoviePlayerWnd::Start()
             else m_pSound->Close();
         }
     }
-    m_thread = std::thread([this] { Present(); });
+    // The clock starts now, not when the thread first looks at it.
+    const double start = m_dPosition, clockStart = m_clock();
+    m_thread = std::thread([this, start, clockStart] { Present(start, clockStart); });
 }
 
 void CMoviePlayerWnd::Halt()
@@ -171,10 +173,8 @@ LONG CMoviePlayerWnd::FillSound(void* context, BYTE* block, DWORD bytes, DWORD, 
     return 0;
 }
 
-void CMoviePlayerWnd::Present()
+void CMoviePlayerWnd::Present(double start, double clockStart)
 {
-    const double start = m_dPosition;
-    const double clockStart = m_clock();
     // After the sound ended the clock goes on from where it left off.
     bool soundClock = m_bSoundOpen;
     double handOver = 0.0, handOverClock = 0.0;

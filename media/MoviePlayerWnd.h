@@ -48,6 +48,8 @@ public:
 
     BOOL IsOpen() const { return m_pVideo != nullptr; }
     LONGLONG GetFrameCount() const { return m_llFrameCount; }
+    // The current position in seconds.
+    double GetTime() const { return m_dPosition; }
     double GetDuration() const { return m_dDuration; }
     // The monotonic clock of a silent movie, in seconds; tests set their own.
     void SetClock(std::function<double()> clock) { m_clock = std::move(clock); }
@@ -57,8 +59,8 @@ private:
     // Stops the presentation thread and the sound; afterwards only this thread uses the readers.
     void Halt();
     void Start();
-    void Present();
-    double Now() const;
+    // The presentation thread: from position `start` (seconds) at clock time `clockStart`.
+    void Present(double start, double clockStart);
     BOOL OpenAudioAt(double seconds);
     static LONG FillSound(void* context, BYTE* block, DWORD bytes, DWORD index, DWORD samples);
 

@@ -119,7 +119,9 @@ CSize CVideoFileReader::GetFrameSize() const { return {m_vih.bmiHeader.biWidth, 
 
 double CVideoFileReader::GetFrameRate() const
 {
-    return m_llDuration > 0 ? double(m_llFrameCount) / double(m_llDuration) * 10000000.0 : 0.0;
+    // Multiplied first: 250 frames in 10 s give exactly 25.0, so clip lengths derived
+    // from the rate do not fall a frame short.
+    return m_llDuration > 0 ? double(m_llFrameCount) * 10000000.0 / double(m_llDuration) : 0.0;
 }
 
 BOOL CVideoFileReader::HasAudio()

@@ -3,7 +3,6 @@
 #include "platform/framework/Geometry.h"
 #include "platform/win/WinTypes.h"
 
-struct BITMAPINFOHEADER;
 
 class IVideoSurface {
 public:

@@ -142,20 +142,20 @@ void CPaneAVI::GetFrame(double t, CImage* out, BOOL effects)
         out->Clear();
         return;
     }
-    const double p = SourcePosition(t);
     const int64_t s = SourceFrameAt(t);
     const BYTE* bits = nullptr;
     if (!m_bSequential) {
         SeekReader(s);
         bits = NextFrame(nullptr);
     } else {
+        // Reading on counts whole source frames, so it shows the frame random access shows.
         if (m_dLastPos == kNoLastPos) {
             SeekReader(s);
-            m_dLastPos = p - 1.0;
+            m_dLastPos = double(s) - 1.0;
         }
-        // Reading on: frame by frame up to the wanted position; a frame that does not
-        // move past the last one read shows that one again.
-        while (m_dLastPos < p) {
+        // Frame by frame up to the wanted one; a frame that does not move past the
+        // last one read shows that one again.
+        while (m_dLastPos < double(s)) {
             BOOL more = TRUE;
             m_pLastBits = NextFrame(&more);
             m_dLastPos += 1.0;

@@ -5,12 +5,8 @@
 #include "media/SoundBlocks.h"
 #include "project/PaneSound.h"
 
-// The audio file reader joins the build once it is there.
-#define FREL_HAVE_AUDIO_READER 1
-#if FREL_HAVE_AUDIO_READER
 #include "media/AudioFileReader.h"
 #include "media/MyException.h"
-#endif
 
 namespace {
 // No frame of sound is larger than this: a rate that would ask for more reads nothing.
@@ -22,7 +18,6 @@ BYTE SilenceOf(const WAVEFORMATEX& format)
 }
 }
 
-#if FREL_HAVE_AUDIO_READER
 CAudioFileReader* CPaneSound::NewReader(const CString& path, int mode)
 {
     try {
@@ -68,14 +63,6 @@ WAVEFORMATEX CPaneSound::ReaderFormat(CAudioFileReader* reader)
     reader->GetFormat(&format);
     return format;
 }
-#else
-CAudioFileReader* CPaneSound::NewReader(const CString&, int) { return nullptr; }
-void CPaneSound::DeleteReader(CAudioFileReader*& reader) { reader = nullptr; }
-DWORD CPaneSound::ReadSamples(CAudioFileReader*, int64_t, BYTE*, DWORD) { return 0; }
-void CPaneSound::SeekReader(CAudioFileReader*, int64_t) {}
-int64_t CPaneSound::ReaderLength(const CAudioFileReader*) { return 0; }
-WAVEFORMATEX CPaneSound::ReaderFormat(CAudioFileReader*) { return WAVEFORMATEX{}; }
-#endif
 
 int64_t CPaneSound::SourceFirstSample(int frame, int rate) const
 {

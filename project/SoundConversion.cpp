@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-// The conversion layer joins the build once it is there.
-#define FREL_HAVE_ACM 1
-#if FREL_HAVE_ACM
 #include "platform/acm/Acm.h"
-#endif
 
 WAVEFORMATEX DisplayFormatOf(const WAVEFORMATEX& format)
 {
@@ -40,7 +36,6 @@ BOOL CSoundConversion::IsFor(const WAVEFORMATEX& from, const WAVEFORMATEX& to) c
     return IsOpen() && SameFormat(from, m_from) && SameFormat(to, m_to);
 }
 
-#if FREL_HAVE_ACM
 BOOL CSoundConversion::Open(const WAVEFORMATEX& from, const WAVEFORMATEX& to)
 {
     Close();
@@ -101,11 +96,6 @@ BOOL CSoundConversion::ConvertStream(int index, const BYTE* source, DWORD bytes,
     out.resize(at + std::min<DWORD>(used, size));
     return ok;
 }
-#else
-BOOL CSoundConversion::Open(const WAVEFORMATEX&, const WAVEFORMATEX&) { return FALSE; }
-void CSoundConversion::Close() { m_nStreams = 0; }
-BOOL CSoundConversion::ConvertStream(int, const BYTE*, DWORD, std::vector<BYTE>&, BOOL, BOOL) { return FALSE; }
-#endif
 
 BOOL CSoundConversion::Convert(const BYTE* source, DWORD bytes, std::vector<BYTE>& out, BOOL start, BOOL end)
 {
