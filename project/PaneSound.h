@@ -114,6 +114,9 @@ private:
     // (no buffer when the conversion cannot be made). Reading on keeps one conversion
     // open across frames.
     DWORD ReadFrame(CAudioFileReader* reader, int frame, BYTE** out, DWORD* size, const WAVEFORMATEX& want, int rate);
+    // `bytes` from sample `first` on; a random-access read that came back short inside
+    // the file is tried once more.
+    DWORD ReadRange(CAudioFileReader* reader, int64_t first, BYTE* data, DWORD bytes) const;
     // ReadFrame with the envelope applied; `size` may be null.
     DWORD DisplaySamples(CAudioFileReader* reader, int frame, BYTE** out, DWORD* size, const WAVEFORMATEX* want,
                          int rate);

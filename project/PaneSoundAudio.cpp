@@ -73,6 +73,17 @@ int64_t CPaneSound::SourceFirstSample(int frame, int rate) const
            SoundBlockFirstSample(start, sps, rate);
 }
 
+DWORD CPaneSound::ReadRange(CAudioFileReader* reader, int64_t first, BYTE* data, DWORD bytes) const
+{
+    const DWORD got = ReadSamples(reader, first, data, bytes);
+    if (got >= bytes || reader == m_pPlayReader || !m_pFileFormat) return got;
+    // A range read that stopped short inside the file is asked once more: the graph
+    // can end a run before its data arrived.
+    const int64_t end = (first + bytes / m_pFileFormat->nBlockAlign);
+    if (end > ReaderLength(reader)) return got;
+    return std::max(got, ReadSamples(reader, first, data, bytes));
+}
+
 DWORD CPaneSound::ReadFrame(CAudioFileReader* reader, int frame, BYTE** out, DWORD* size, const WAVEFORMATEX& want,
                             int rate)
 {
@@ -90,7 +101,7 @@ DWORD CPaneSound::ReadFrame(CAudioFileReader* reader, int frame, BYTE** out, DWO
 
     if (CSoundConversion::SameFormat(file, want)) {
         BYTE* buffer = new BYTE[size_t(wantBytes)];
-        const DWORD got = valid ? ReadSamples(reader, first, buffer, DWORD(wantBytes)) : 0;
+        const DWORD got = valid ? ReadRange(reader, first, buffer, DWORD(wantBytes)) : 0;
         std::memset(buffer + got, silence, size_t(wantBytes - got));
         *out = buffer;
         *size = DWORD(wantBytes);
@@ -101,7 +112,7 @@ DWORD CPaneSound::ReadFrame(CAudioFileReader* reader, int frame, BYTE** out, DWO
     std::vector<BYTE> local, converted;
     std::vector<BYTE>& source = readingOn ? m_playSource : local;
     source.assign(size_t(sourceBytes), SilenceOf(file));
-    const DWORD got = valid ? ReadSamples(reader, first, source.data(), DWORD(sourceBytes)) : 0;
+    const DWORD got = valid ? ReadRange(reader, first, source.data(), DWORD(sourceBytes)) : 0;
     if (readingOn) {
         // One stream across frames: resampled sound has no seam at the frame edges.
         if (!m_playConversion.IsFor(file, want)) {
