@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "media/GaussBlur.h"
+#include "support/EachSimdTarget.h"
 
 namespace {
 
@@ -50,22 +51,24 @@ void ReferenceBlur(int w, int h, int stride, BYTE* px, double size, int channels
 
 TEST(GaussBlurReference, RandomPlanesAndPicturesGiveTheSameBytes)
 {
-    std::mt19937 rng(21);
-    const double sizes[] = {2, 4, 6, 8, 10, 16, 32};
-    for (int round = 0; round < 240; ++round) {
-        const int channels = round % 2 ? 3 : 1;
-        const int w = round < 160 ? 1 + round % 9 : 10 + int(rng() % 90);
-        const int h = round < 160 ? 1 + (round / 9) % 9 : 10 + int(rng() % 60);
-        const int stride = w * channels + int(rng() % 6);
-        const double size = sizes[rng() % 7];
-        std::vector<BYTE> fast(size_t(stride) * size_t(h));
-        for (BYTE& b : fast) b = rng() % 4 ? BYTE(rng()) : BYTE(rng() % 2 ? 255 : 0);
-        std::vector<BYTE> slow = fast;
-        if (channels == 3)
-            GaussBlurRgb(w, h, stride, fast.data(), size);
-        else
-            GaussBlurPlane(w, h, stride, fast.data(), size);
-        ReferenceBlur(w, h, stride, slow.data(), size, channels);
-        ASSERT_EQ(fast, slow) << w << "x" << h << "x" << channels << " stride " << stride << " size " << size;
-    }
+    ForEachSimdTarget([] {
+        std::mt19937 rng(21);
+        const double sizes[] = {2, 4, 6, 8, 10, 16, 32};
+        for (int round = 0; round < 240; ++round) {
+            const int channels = round % 2 ? 3 : 1;
+            const int w = round < 160 ? 1 + round % 9 : 10 + int(rng() % 90);
+            const int h = round < 160 ? 1 + (round / 9) % 9 : 10 + int(rng() % 60);
+            const int stride = w * channels + int(rng() % 6);
+            const double size = sizes[rng() % 7];
+            std::vector<BYTE> fast(size_t(stride) * size_t(h));
+            for (BYTE& b : fast) b = rng() % 4 ? BYTE(rng()) : BYTE(rng() % 2 ? 255 : 0);
+            std::vector<BYTE> slow = fast;
+            if (channels == 3)
+                GaussBlurRgb(w, h, stride, fast.data(), size);
+            else
+                GaussBlurPlane(w, h, stride, fast.data(), size);
+            ReferenceBlur(w, h, stride, slow.data(), size, channels);
+            ASSERT_EQ(fast, slow) << w << "x" << h << "x" << channels << " stride " << stride << " size " << size;
+        }
+    });
 }

@@ -7,6 +7,7 @@
 #include "FiltersTestSupport.h"
 #include "effects/filters/Filter.h"
 #include "media/ColorSpace.h"
+#include "support/EachSimdTarget.h"
 
 namespace {
 
@@ -68,12 +69,14 @@ TEST(HueReference, EveryColour)
 TEST(HueReference, RandomPicturesSizesAndShifts)
 {
     InstalledCatalogue catalogue;
-    std::mt19937 rng(3);
-    for (int round = 0; round < 300; ++round) {
-        const int w = round < 150 ? 1 + round % 9 : 1 + int(rng() % 200), h = 1 + int(rng() % 9);
-        auto image = MakeImage(w, h, 0, 0, 0);
-        for (int y = 0; y < h; ++y)
-            for (int i = 0; i < image->GetStride(); ++i) image->GetRow(y)[i] = BYTE(rng());
-        ExpectSameAsReference(*image, int(rng() % 361) - 180, int(rng() % 201) - 100);
-    }
+    ForEachSimdTarget([] {
+        std::mt19937 rng(3);
+        for (int round = 0; round < 300; ++round) {
+            const int w = round < 150 ? 1 + round % 9 : 1 + int(rng() % 200), h = 1 + int(rng() % 9);
+            auto image = MakeImage(w, h, 0, 0, 0);
+            for (int y = 0; y < h; ++y)
+                for (int i = 0; i < image->GetStride(); ++i) image->GetRow(y)[i] = BYTE(rng());
+            ExpectSameAsReference(*image, int(rng() % 361) - 180, int(rng() % 201) - 100);
+        }
+    });
 }

@@ -8,6 +8,7 @@
 #include "effects/key/Transparency.h"
 #include "media/ColorSpace.h"
 #include "media/Image.h"
+#include "support/EachSimdTarget.h"
 
 namespace {
 
@@ -74,68 +75,72 @@ std::vector<BYTE> ReferenceChromaMask(const CTranspParameters& params, int t, co
 
 TEST(KeyReference, ChromaMaskOfRandomPicturesAndKeys)
 {
-    std::mt19937 rng(9);
-    int keyed = 0;
-    for (int round = 0; round < 300; ++round) {
-        const int w = round < 150 ? 1 + round % 9 : 1 + int(rng() % 120), h = 1 + int(rng() % 9);
-        CImage overlay(CSize(w, h)), background(CSize(w, h)), out(CSize(w, h));
-        FillRandom(overlay, rng);
-        CTransparency key;
-        key.m_Params.m_nKind = kKeyChroma;
-        key.m_Params.m_crKey = RGB(rng() % 256, rng() % 256, rng() % 256);
-        // Few distinct channel values, so that keyed pixels are common.
-        for (int y = 0; y < h; ++y)
-            for (int i = 0; i < w * 3; ++i) overlay.GetRow(y)[i] = BYTE((overlay.GetRow(y)[i] & 0xC0) | 0x20);
-        // Tolerance and opacity curves, some beyond their usual range.
-        key.m_Params.m_Tolerance.RemoveAll();
-        key.m_Params.m_Tolerance.Add(CPoint(0, int(rng() % 14000) - 2000));
-        key.m_Params.m_Opacity.RemoveAll();
-        key.m_Params.m_Opacity.Add(CPoint(0, int(rng() % 10001)));
-        const int t = int(rng() % 10001);
-        key.Apply(t, &background, &overlay, &out);
-        const std::vector<BYTE> expected = ReferenceChromaMask(key.m_Params, t, overlay, key.GetMaskStride());
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const size_t at = size_t(y) * size_t(key.GetMaskStride()) + size_t(x);
-                ASSERT_EQ(key.GetMaskBits()[at], expected[at]) << "round " << round << " at " << x << "," << y;
-                keyed += expected[at] == 255;
-            }
-    }
-    EXPECT_GT(keyed, 500);
+    ForEachSimdTarget([] {
+        std::mt19937 rng(9);
+        int keyed = 0;
+        for (int round = 0; round < 300; ++round) {
+            const int w = round < 150 ? 1 + round % 9 : 1 + int(rng() % 120), h = 1 + int(rng() % 9);
+            CImage overlay(CSize(w, h)), background(CSize(w, h)), out(CSize(w, h));
+            FillRandom(overlay, rng);
+            CTransparency key;
+            key.m_Params.m_nKind = kKeyChroma;
+            key.m_Params.m_crKey = RGB(rng() % 256, rng() % 256, rng() % 256);
+            // Few distinct channel values, so that keyed pixels are common.
+            for (int y = 0; y < h; ++y)
+                for (int i = 0; i < w * 3; ++i) overlay.GetRow(y)[i] = BYTE((overlay.GetRow(y)[i] & 0xC0) | 0x20);
+            // Tolerance and opacity curves, some beyond their usual range.
+            key.m_Params.m_Tolerance.RemoveAll();
+            key.m_Params.m_Tolerance.Add(CPoint(0, int(rng() % 14000) - 2000));
+            key.m_Params.m_Opacity.RemoveAll();
+            key.m_Params.m_Opacity.Add(CPoint(0, int(rng() % 10001)));
+            const int t = int(rng() % 10001);
+            key.Apply(t, &background, &overlay, &out);
+            const std::vector<BYTE> expected = ReferenceChromaMask(key.m_Params, t, overlay, key.GetMaskStride());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const size_t at = size_t(y) * size_t(key.GetMaskStride()) + size_t(x);
+                    ASSERT_EQ(key.GetMaskBits()[at], expected[at]) << "round " << round << " at " << x << "," << y;
+                    keyed += expected[at] == 255;
+                }
+        }
+        EXPECT_GT(keyed, 500);
+    });
 }
 
 TEST(KeyReference, BlendOfRandomPicturesMasksAndPlanes)
 {
-    std::mt19937 rng(5);
-    int softMasks = 0;
-    for (int round = 0; round < 300; ++round) {
-        const int w = round < 150 ? 1 + round % 9 : 1 + int(rng() % 120), h = 1 + int(rng() % 9);
-        CImage overlay(CSize(w, h)), background(CSize(w, h)), out(CSize(w, h));
-        FillRandom(overlay, rng);
-        FillRandom(background, rng);
-        const int planeStride = w + int(rng() % 6);
-        std::vector<BYTE> mask(size_t(planeStride) * size_t(h)), scale(mask.size());
-        for (BYTE& b : mask) b = rng() % 8 == 0 ? BYTE(rng()) : 0;
-        for (BYTE& b : scale) b = BYTE(rng());
-        overlay.m_nPlaneStride = planeStride;
-        if (rng() % 2) overlay.m_pMask = mask.data();
-        if (rng() % 2) overlay.m_pScale = scale.data();
-        CTransparency key;
-        key.m_Params.m_nKind = kKeyChroma;
-        key.m_Params.m_crKey = RGB(rng() % 256, rng() % 256, rng() % 256);
-        key.m_Params.m_nSmoothing = LONG(rng() % 3);  // softened masks hold every value
-        key.Apply(int(rng() % 10001), &background, &overlay, &out);
-        const std::vector<BYTE> expected = ReferenceBlend(key, background, overlay);
-        overlay.m_pMask = overlay.m_pScale = nullptr;
-        for (int y = 0; y < h; ++y)
-            for (int i = 0; i < w * 3; ++i)
-                ASSERT_EQ(out.GetRow(y)[i], expected[size_t(y) * size_t(out.GetStride()) + size_t(i)])
-                    << "round " << round << " " << w << "x" << h << " at byte " << i << " of row " << y;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const BYTE m = key.GetMaskBits()[size_t(y) * size_t(key.GetMaskStride()) + size_t(x)];
-                softMasks += m != 0 && m != 255;
-            }
-    }
-    EXPECT_GT(softMasks, 1000);
+    ForEachSimdTarget([] {
+        std::mt19937 rng(5);
+        int softMasks = 0;
+        for (int round = 0; round < 300; ++round) {
+            const int w = round < 150 ? 1 + round % 9 : 1 + int(rng() % 120), h = 1 + int(rng() % 9);
+            CImage overlay(CSize(w, h)), background(CSize(w, h)), out(CSize(w, h));
+            FillRandom(overlay, rng);
+            FillRandom(background, rng);
+            const int planeStride = w + int(rng() % 6);
+            std::vector<BYTE> mask(size_t(planeStride) * size_t(h)), scale(mask.size());
+            for (BYTE& b : mask) b = rng() % 8 == 0 ? BYTE(rng()) : 0;
+            for (BYTE& b : scale) b = BYTE(rng());
+            overlay.m_nPlaneStride = planeStride;
+            if (rng() % 2) overlay.m_pMask = mask.data();
+            if (rng() % 2) overlay.m_pScale = scale.data();
+            CTransparency key;
+            key.m_Params.m_nKind = kKeyChroma;
+            key.m_Params.m_crKey = RGB(rng() % 256, rng() % 256, rng() % 256);
+            key.m_Params.m_nSmoothing = LONG(rng() % 3);  // softened masks hold every value
+            key.Apply(int(rng() % 10001), &background, &overlay, &out);
+            const std::vector<BYTE> expected = ReferenceBlend(key, background, overlay);
+            overlay.m_pMask = overlay.m_pScale = nullptr;
+            for (int y = 0; y < h; ++y)
+                for (int i = 0; i < w * 3; ++i)
+                    ASSERT_EQ(out.GetRow(y)[i], expected[size_t(y) * size_t(out.GetStride()) + size_t(i)])
+                        << "round " << round << " " << w << "x" << h << " at byte " << i << " of row " << y;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const BYTE m = key.GetMaskBits()[size_t(y) * size_t(key.GetMaskStride()) + size_t(x)];
+                    softMasks += m != 0 && m != 255;
+                }
+        }
+        EXPECT_GT(softMasks, 1000);
+    });
 }

@@ -9,6 +9,7 @@
 
 #include "effects/path/Path.h"
 #include "media/Image.h"
+#include "support/EachSimdTarget.h"
 
 namespace {
 
@@ -142,33 +143,35 @@ struct Frame {
 
 TEST(PathWarpReference, RandomPicturesPlanesAndNodesGiveTheSameBytes)
 {
-    std::mt19937 rng(17);
-    for (int round = 0; round < 400; ++round) {
-        const int w = round < 200 ? 1 + round % 9 : 10 + int(rng() % 90);
-        const int h = round < 200 ? 1 + (round / 9) % 9 : 10 + int(rng() % 70);
-        const bool planes = rng() % 2 != 0;
-        const int planeStride = ((w + 3) & ~3) + int(rng() % 3) * 1 + (rng() % 2 ? 1 : 0);
-        CPathParameters node;
-        node.m_nAngle = int(rng() % 721) - 360;
-        node.m_nScale = int(rng() % 160);
-        node.m_ptPosition = CPoint(int(rng() % 12000) - 1000, int(rng() % 12000) - 1000);
-        node.m_crOutframe = RGB(rng() % 256, rng() % 256, rng() % 256);
-        CPath path;
-        for (auto& n : path.m_Nodes) n->m_crOutframe = node.m_crOutframe;
-        // Frames equal to, smaller and larger than the picture.
-        const int fw = rng() % 4 == 0 ? w + int(rng() % 5) - 2 : w, fh = rng() % 4 == 0 ? h + int(rng() % 5) - 2 : h;
-        const CRect frame(0, 0, std::max(1, fw), std::max(1, fh));
-        path.PrepareWarpMask(&frame);
-        path.DrawWarpMask(node);
-        for (const BOOL smooth : {TRUE, FALSE}) {
-            std::mt19937 a(round * 2 + smooth), b(round * 2 + smooth);
-            Frame fast(w, h, planeStride, planes, a), slow(w, h, planeStride, planes, b);
-            path.Warp(node, &fast.image, smooth);
-            ReferenceWarp(path, &slow.image, smooth);
-            SCOPED_TRACE(testing::Message() << "round " << round << " " << w << "x" << h << " smooth " << smooth);
-            ASSERT_EQ(fast.Bytes(), slow.Bytes());
-            ASSERT_EQ(fast.mask, slow.mask);
-            ASSERT_EQ(fast.scale, slow.scale);
+    ForEachSimdTarget([] {
+        std::mt19937 rng(17);
+        for (int round = 0; round < 400; ++round) {
+            const int w = round < 200 ? 1 + round % 9 : 10 + int(rng() % 90);
+            const int h = round < 200 ? 1 + (round / 9) % 9 : 10 + int(rng() % 70);
+            const bool planes = rng() % 2 != 0;
+            const int planeStride = ((w + 3) & ~3) + int(rng() % 3) * 1 + (rng() % 2 ? 1 : 0);
+            CPathParameters node;
+            node.m_nAngle = int(rng() % 721) - 360;
+            node.m_nScale = int(rng() % 160);
+            node.m_ptPosition = CPoint(int(rng() % 12000) - 1000, int(rng() % 12000) - 1000);
+            node.m_crOutframe = RGB(rng() % 256, rng() % 256, rng() % 256);
+            CPath path;
+            for (auto& n : path.m_Nodes) n->m_crOutframe = node.m_crOutframe;
+            // Frames equal to, smaller and larger than the picture.
+            const int fw = rng() % 4 == 0 ? w + int(rng() % 5) - 2 : w, fh = rng() % 4 == 0 ? h + int(rng() % 5) - 2 : h;
+            const CRect frame(0, 0, std::max(1, fw), std::max(1, fh));
+            path.PrepareWarpMask(&frame);
+            path.DrawWarpMask(node);
+            for (const BOOL smooth : {TRUE, FALSE}) {
+                std::mt19937 a(round * 2 + smooth), b(round * 2 + smooth);
+                Frame fast(w, h, planeStride, planes, a), slow(w, h, planeStride, planes, b);
+                path.Warp(node, &fast.image, smooth);
+                ReferenceWarp(path, &slow.image, smooth);
+                SCOPED_TRACE(testing::Message() << "round " << round << " " << w << "x" << h << " smooth " << smooth);
+                ASSERT_EQ(fast.Bytes(), slow.Bytes());
+                ASSERT_EQ(fast.mask, slow.mask);
+                ASSERT_EQ(fast.scale, slow.scale);
+            }
         }
-    }
+    });
 }
