@@ -10,31 +10,37 @@ namespace blurrecursion {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Two vectors of lines a group, so that two recursions of each direction run at once.
-int LinesAtOnce() { return int(2 * hn::Lanes(hn::ScalableTag<double>())); }
+// Four vectors of lines a group, so that four recursions of each direction run at once.
+int LinesAtOnce() { return int(4 * hn::Lanes(hn::ScalableTag<double>())); }
 
 // Output k of the forward and output m of the backward recursion; `inside` of the
 // older terms lie within the line, the others continue the end sample and its steady state.
 template <int inside, class D>
 HWY_INLINE void Recur(D d, const BlurCoefficients& c, const double* x, double* yp, double* ym, int k, int m, int lines)
 {
-    const size_t n = hn::Lanes(d);
+    const ptrdiff_t n = ptrdiff_t(hn::Lanes(d));
     using V = hn::Vec<D>;
-    V a0 = hn::Zero(d), a1 = hn::Zero(d), b0 = hn::Zero(d), b1 = hn::Zero(d);
+    V a0 = hn::Zero(d), a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0, b3 = a0;
+    // One term of one vector of lines: acc += nc x - dc y, y being acc itself for term 0.
+    auto term = [&](V& acc, const V& nc, const V& dc, const double* xs, const double* ys, bool first) {
+        const V y = first ? acc : hn::LoadU(d, ys);
+        acc = hn::Add(acc, hn::Sub(hn::Mul(nc, hn::LoadU(d, xs)), hn::Mul(dc, y)));
+    };
     for (int i = 0; i <= inside; ++i) {
         const double* xp = x + ptrdiff_t(k - i) * lines;
         const double* xm = x + ptrdiff_t(m + i) * lines;
+        const double* yo = yp + ptrdiff_t(k - i) * lines;
+        const double* zo = ym + ptrdiff_t(m + i) * lines;
         const V np = hn::Set(d, c.nPlus[i]), dp = hn::Set(d, c.dPlus[i]);
         const V nm = hn::Set(d, c.nMinus[i]), dm = hn::Set(d, c.dMinus[i]);
-        // Term 0 meets the output itself, still 0.
-        const V yo0 = i == 0 ? a0 : hn::LoadU(d, yp + ptrdiff_t(k - i) * lines);
-        const V yo1 = i == 0 ? a1 : hn::LoadU(d, yp + ptrdiff_t(k - i) * lines + n);
-        const V zo0 = i == 0 ? b0 : hn::LoadU(d, ym + ptrdiff_t(m + i) * lines);
-        const V zo1 = i == 0 ? b1 : hn::LoadU(d, ym + ptrdiff_t(m + i) * lines + n);
-        a0 = hn::Add(a0, hn::Sub(hn::Mul(np, hn::LoadU(d, xp)), hn::Mul(dp, yo0)));
-        a1 = hn::Add(a1, hn::Sub(hn::Mul(np, hn::LoadU(d, xp + n)), hn::Mul(dp, yo1)));
-        b0 = hn::Add(b0, hn::Sub(hn::Mul(nm, hn::LoadU(d, xm)), hn::Mul(dm, zo0)));
-        b1 = hn::Add(b1, hn::Sub(hn::Mul(nm, hn::LoadU(d, xm + n)), hn::Mul(dm, zo1)));
+        term(a0, np, dp, xp, yo, i == 0);
+        term(a1, np, dp, xp + n, yo + n, i == 0);
+        term(a2, np, dp, xp + 2 * n, yo + 2 * n, i == 0);
+        term(a3, np, dp, xp + 3 * n, yo + 3 * n, i == 0);
+        term(b0, nm, dm, xm, zo, i == 0);
+        term(b1, nm, dm, xm + n, zo + n, i == 0);
+        term(b2, nm, dm, xm + 2 * n, zo + 2 * n, i == 0);
+        term(b3, nm, dm, xm + 3 * n, zo + 3 * n, i == 0);
     }
     const double* iPlus = x;
     const double* iMinus = x + ptrdiff_t(k + m) * lines;  // the last sample
@@ -42,13 +48,23 @@ HWY_INLINE void Recur(D d, const BlurCoefficients& c, const double* x, double* y
         const V fp = hn::Set(d, c.nPlus[i] - c.bdPlus[i]), fm = hn::Set(d, c.nMinus[i] - c.bdMinus[i]);
         a0 = hn::Add(a0, hn::Mul(fp, hn::LoadU(d, iPlus)));
         a1 = hn::Add(a1, hn::Mul(fp, hn::LoadU(d, iPlus + n)));
+        a2 = hn::Add(a2, hn::Mul(fp, hn::LoadU(d, iPlus + 2 * n)));
+        a3 = hn::Add(a3, hn::Mul(fp, hn::LoadU(d, iPlus + 3 * n)));
         b0 = hn::Add(b0, hn::Mul(fm, hn::LoadU(d, iMinus)));
         b1 = hn::Add(b1, hn::Mul(fm, hn::LoadU(d, iMinus + n)));
+        b2 = hn::Add(b2, hn::Mul(fm, hn::LoadU(d, iMinus + 2 * n)));
+        b3 = hn::Add(b3, hn::Mul(fm, hn::LoadU(d, iMinus + 3 * n)));
     }
-    hn::StoreU(a0, d, yp + ptrdiff_t(k) * lines);
-    hn::StoreU(a1, d, yp + ptrdiff_t(k) * lines + n);
-    hn::StoreU(b0, d, ym + ptrdiff_t(m) * lines);
-    hn::StoreU(b1, d, ym + ptrdiff_t(m) * lines + n);
+    double* out = yp + ptrdiff_t(k) * lines;
+    hn::StoreU(a0, d, out);
+    hn::StoreU(a1, d, out + n);
+    hn::StoreU(a2, d, out + 2 * n);
+    hn::StoreU(a3, d, out + 3 * n);
+    out = ym + ptrdiff_t(m) * lines;
+    hn::StoreU(b0, d, out);
+    hn::StoreU(b1, d, out + n);
+    hn::StoreU(b2, d, out + 2 * n);
+    hn::StoreU(b3, d, out + 3 * n);
 }
 
 void Run(const BlurCoefficients& c, const BYTE* in, double* x, double* yp, double* ym, BYTE* out, int n, int lines)
