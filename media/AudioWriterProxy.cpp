@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "media/SoundBlocks.h"
+#include "platform/dshow/FFmpegTypes.h"
 
 class CAudioWriterProxyPin : public CSourceStream {
 public:
@@ -18,19 +19,10 @@ public:
         if (iPosition < 0) return E_INVALIDARG;
         if (iPosition > 0) return VFW_S_NO_MORE_ITEMS;
         CAutoLock lock(m_pProxy->pStateLock());
-        WAVEFORMATEX wf{};
-        wf.wFormatTag = WAVE_FORMAT_PCM;
-        wf.nChannels = m_pProxy->m_format.nChannels;
-        wf.nSamplesPerSec = m_pProxy->m_format.nSamplesPerSec;
-        wf.wBitsPerSample = m_pProxy->m_format.wBitsPerSample;
-        wf.nBlockAlign = WORD(wf.wBitsPerSample * wf.nChannels / 8);
-        wf.nAvgBytesPerSec = wf.nBlockAlign * wf.nSamplesPerSec;
-        *pmt = CMediaType(MEDIATYPE_Audio);
-        pmt->SetSubtype(&MEDIASUBTYPE_PCM);
-        pmt->SetFormatType(&FORMAT_WaveFormatEx);
-        pmt->SetTemporalCompression(FALSE);
-        pmt->SetSampleSize(wf.nBlockAlign);
-        return pmt->SetFormat(&wf, sizeof wf) ? S_OK : E_OUTOFMEMORY;
+        const WAVEFORMATEX& wf = m_pProxy->m_format;
+        *pmt = RawAudioType(wf.wBitsPerSample == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16, int(wf.nSamplesPerSec),
+                            wf.nChannels);
+        return pmt->IsValid() ? S_OK : E_OUTOFMEMORY;
     }
 
     HRESULT CheckMediaType(const CMediaType* pmt) override
@@ -55,12 +47,7 @@ public:
 
     HRESULT DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request) override
     {
-        request->cBuffers = 1;
-        request->cbBuffer = LONG(m_nLargest);
-        ALLOCATOR_PROPERTIES got;
-        const HRESULT hr = alloc->SetProperties(request, &got);
-        if (FAILED(hr)) return hr;
-        return got.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+        return DecideOneBuffer(alloc, request, LONG(m_nLargest));
     }
 
     HRESULT Active() override

@@ -83,12 +83,7 @@ public:
         CAutoLock lock(m_pProxy->pStateLock());
         const VIDEOINFOHEADER* vih = FormatAs<VIDEOINFOHEADER>(m_mt, FORMAT_VideoInfo);
         if (!vih) return E_UNEXPECTED;
-        request->cBuffers = 1;
-        request->cbBuffer = LONG(vih->bmiHeader.biSizeImage);
-        ALLOCATOR_PROPERTIES got;
-        const HRESULT hr = alloc->SetProperties(request, &got);
-        if (FAILED(hr)) return hr;
-        return got.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+        return DecideOneBuffer(alloc, request, LONG(vih->bmiHeader.biSizeImage));
     }
 
     HRESULT Active() override

@@ -4,21 +4,10 @@
 #include <cstring>
 
 #include "platform/acm/AcmStream.h"
+#include "platform/dshow/FFmpegTypes.h"
 #include "platform/dshow/WriterClsids.h"
 
 namespace {
-WAVEFORMATEX Pcm(DWORD rate, WORD channels, WORD bits)
-{
-    WAVEFORMATEX wf{};
-    wf.wFormatTag = WAVE_FORMAT_PCM;
-    wf.nChannels = channels;
-    wf.nSamplesPerSec = rate;
-    wf.wBitsPerSample = bits;
-    wf.nBlockAlign = WORD(channels * bits / 8);
-    wf.nAvgBytesPerSec = rate * wf.nBlockAlign;
-    return wf;
-}
-
 const WAVEFORMATEX* PcmOf(const CMediaType& mt)
 {
     const WAVEFORMATEX* wf = FormatAs<WAVEFORMATEX>(mt, FORMAT_WaveFormatEx);
@@ -27,11 +16,8 @@ const WAVEFORMATEX* PcmOf(const CMediaType& mt)
 
 void SetPcmType(CMediaType* mt, const WAVEFORMATEX& wf)
 {
-    *mt = CMediaType(MEDIATYPE_Audio);
-    mt->SetSubtype(&MEDIASUBTYPE_PCM);
-    mt->SetFormatType(&FORMAT_WaveFormatEx);
-    mt->SetSampleSize(wf.nBlockAlign);
-    mt->SetFormat(&wf, sizeof wf);
+    *mt = RawAudioType(wf.wBitsPerSample == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16, int(wf.nSamplesPerSec),
+                       wf.nChannels);
 }
 }  // namespace
 
@@ -60,7 +46,7 @@ HRESULT CAcmWrapperFilter::GetMediaType(int iPosition, CMediaType* out)
     const WAVEFORMATEX* in = PcmOf(m_pInput->CurrentMediaType());
     if (!in) return E_UNEXPECTED;
     if (iPosition == 0) SetPcmType(out, *in);
-    else if (iPosition == 1) SetPcmType(out, Pcm(48000, 2, 16));
+    else if (iPosition == 1) SetPcmType(out, PcmFormat(48000, 2, 16));
     else return VFW_S_NO_MORE_ITEMS;
     return S_OK;
 }
@@ -94,12 +80,7 @@ HRESULT CAcmWrapperFilter::DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROP
     // One input buffer's share and what the resampler held back from the one before.
     DWORD out = 0;
     acmStreamSize(m_has, DWORD(in.cbBuffer), &out, ACM_STREAMSIZEF_SOURCE);
-    request->cBuffers = 1;
-    request->cbBuffer = LONG(out + 4096u * m_out.nBlockAlign);
-    ALLOCATOR_PROPERTIES got;
-    const HRESULT hr = alloc->SetProperties(request, &got);
-    if (FAILED(hr)) return hr;
-    return got.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+    return DecideOneBuffer(alloc, request, LONG(out + 4096u * m_out.nBlockAlign));
 }
 
 HRESULT CAcmWrapperFilter::StartStreaming()

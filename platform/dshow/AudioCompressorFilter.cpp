@@ -52,24 +52,10 @@ HRESULT CAudioCompressorFilter::GetMediaType(int iPosition, CMediaType* out)
     return out->SetFormat(format.data(), ULONG(format.size())) ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT CAudioCompressorFilter::CheckTransform(const CMediaType*, const CMediaType* out)
-{
-    CMediaType mine;
-    if (GetMediaType(0, &mine) != S_OK) return S_FALSE;
-    return out->majortype == mine.majortype && out->subtype == mine.subtype && out->formattype == mine.formattype
-               ? S_OK
-               : S_FALSE;
-}
-
 HRESULT CAudioCompressorFilter::DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request)
 {
     // A packet holds at most a codec frame: well under a second of PCM.
-    request->cBuffers = 1;
-    request->cbBuffer = LONG(std::max<DWORD>(m_nAvgBytesPerSec, 1u << 16));
-    ALLOCATOR_PROPERTIES got;
-    const HRESULT hr = alloc->SetProperties(request, &got);
-    if (FAILED(hr)) return hr;
-    return got.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+    return DecideOneBuffer(alloc, request, LONG(std::max<DWORD>(m_nAvgBytesPerSec, 1u << 16)));
 }
 
 bool CAudioCompressorFilter::Encode(const BYTE* data, LONG size, const PacketSink& sink)

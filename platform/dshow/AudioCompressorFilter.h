@@ -11,7 +11,6 @@ public:
     ~CAudioCompressorFilter() override;
 
     HRESULT CheckInputType(const CMediaType* in) override;
-    HRESULT CheckTransform(const CMediaType* in, const CMediaType* out) override;
     HRESULT GetMediaType(int iPosition, CMediaType* out) override;
     HRESULT DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request) override;
 

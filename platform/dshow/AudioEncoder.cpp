@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dshow/FormatBytes.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -15,13 +17,6 @@ extern "C" {
 namespace {
 // Samples a frame carries for codecs that take any number.
 constexpr int kFreeFrameSize = 1024;
-
-CString ErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 AVSampleFormat PickSampleFormat(const AVCodec& codec)
 {
@@ -47,11 +42,6 @@ int64_t MpegBitRate(AVCodecID id, const WAVEFORMATEX& pcm)
     return 64000 * int64_t(pcm.nChannels);
 }
 
-template <typename T>
-void PutLE(std::vector<BYTE>& out, size_t at, T value)
-{
-    for (size_t i = 0; i < sizeof(T); ++i) out[at + i] = BYTE(uint64_t(value) >> (8 * i));
-}
 }  // namespace
 
 std::unique_ptr<CAudioEncoder> CAudioEncoder::Open(const CompressorEntry& entry, const WAVEFORMATEX& pcm,
@@ -82,7 +72,7 @@ std::unique_ptr<CAudioEncoder> CAudioEncoder::Open(const CompressorEntry& entry,
     c->time_base = AVRational{1, c->sample_rate};
     if (codec->id == AV_CODEC_ID_MP2 || codec->id == AV_CODEC_ID_MP3) c->bit_rate = MpegBitRate(codec->id, pcm);
     const int opened = avcodec_open2(c, codec, nullptr);
-    if (opened < 0) return fail(CString(entry.friendlyName) + ": " + ErrorText(opened));
+    if (opened < 0) return fail(CString(entry.friendlyName) + ": " + CodecErrorText(opened));
     e->m_nFrameSize = c->frame_size > 0 ? c->frame_size : kFreeFrameSize;
 
     AVChannelLayout layout;

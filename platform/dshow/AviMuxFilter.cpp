@@ -70,10 +70,7 @@ public:
     }
     HRESULT DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request) override
     {
-        request->cBuffers = 1;
-        request->cbBuffer = 1;
-        ALLOCATOR_PROPERTIES got;
-        return alloc->SetProperties(request, &got);
+        return DecideOneBuffer(alloc, request, 1);
     }
     CByteStreamSink* Sink() const
     {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dshow/FormatBytes.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -13,13 +15,6 @@ namespace {
 constexpr int kIoBufferSize = 1 << 16;
 // Tells libavformat that raw DIB rows run bottom-up, as the file then says.
 constexpr char kBottomUp[] = "BottomUp";
-
-uint32_t GetLE(const BYTE* p, int bytes)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= uint32_t(p[i]) << (8 * i);
-    return v;
-}
 
 bool SetExtradata(AVCodecParameters* par, const BYTE* data, size_t size)
 {

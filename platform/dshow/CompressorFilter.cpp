@@ -7,6 +7,15 @@ CCompressorFilter::CCompressorFilter(const CompressorEntry& entry, const CLSID& 
 {
 }
 
+HRESULT CCompressorFilter::CheckTransform(const CMediaType*, const CMediaType* out)
+{
+    CMediaType mine;
+    if (GetMediaType(0, &mine) != S_OK) return S_FALSE;
+    return out->majortype == mine.majortype && out->subtype == mine.subtype && out->formattype == mine.formattype
+               ? S_OK
+               : S_FALSE;
+}
+
 HRESULT CCompressorFilter::SetMediaType(PIN_DIRECTION dir, const CMediaType* pmt)
 {
     if (dir != PINDIR_INPUT) return S_OK;

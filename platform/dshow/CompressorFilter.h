@@ -11,6 +11,8 @@ class CCompressorFilter : public CTransformFilter {
 public:
     CCompressorFilter(const CompressorEntry& entry, const CLSID& clsid);
 
+    // The output type is the one the open encoder gives.
+    HRESULT CheckTransform(const CMediaType* in, const CMediaType* out) override;
     HRESULT Receive(CMediaSample* in) override;
     HRESULT EndOfStream() override;
     HRESULT StartStreaming() override;

@@ -67,12 +67,7 @@ public:
     }
     HRESULT DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request) override
     {
-        request->cBuffers = 1;
-        request->cbBuffer = m_pMux->OutputBufferSize(m_bVideo);
-        ALLOCATOR_PROPERTIES got;
-        const HRESULT hr = alloc->SetProperties(request, &got);
-        if (FAILED(hr)) return hr;
-        return got.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+        return DecideOneBuffer(alloc, request, m_pMux->OutputBufferSize(m_bVideo));
     }
 
 private:

@@ -115,24 +115,10 @@ HRESULT CVideoCompressorFilter::GetMediaType(int iPosition, CMediaType* out)
     return S_OK;
 }
 
-HRESULT CVideoCompressorFilter::CheckTransform(const CMediaType*, const CMediaType* out)
-{
-    CMediaType mine;
-    if (GetMediaType(0, &mine) != S_OK) return S_FALSE;
-    return out->majortype == mine.majortype && out->subtype == mine.subtype && out->formattype == mine.formattype
-               ? S_OK
-               : S_FALSE;
-}
-
 HRESULT CVideoCompressorFilter::DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request)
 {
     // A compressed frame never outgrows twice the raw one and a margin.
-    request->cBuffers = 1;
-    request->cbBuffer = LONG(std::min<int64_t>(int64_t(m_nFrameBytes) * 2 + (1 << 16), INT32_MAX));
-    ALLOCATOR_PROPERTIES got;
-    const HRESULT hr = alloc->SetProperties(request, &got);
-    if (FAILED(hr)) return hr;
-    return got.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+    return DecideOneBuffer(alloc, request, LONG(std::min<int64_t>(int64_t(m_nFrameBytes) * 2 + (1 << 16), INT32_MAX)));
 }
 
 bool CVideoCompressorFilter::Encode(const BYTE* data, LONG size, const PacketSink& sink)

@@ -18,7 +18,6 @@ public:
     ULONG Release() override { return CUnknown::Release(); }
 
     HRESULT CheckInputType(const CMediaType* in) override;
-    HRESULT CheckTransform(const CMediaType* in, const CMediaType* out) override;
     HRESULT GetMediaType(int iPosition, CMediaType* out) override;
     HRESULT DecideBufferSize(CMemAllocator* alloc, ALLOCATOR_PROPERTIES* request) override;
 

@@ -1,10 +1,11 @@
 #include "platform/dshow/VideoEncoder.h"
 
-#include "platform/dshow/FrameRate.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "platform/dshow/FormatBytes.h"
+#include "platform/dshow/FrameRate.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -19,14 +20,6 @@ namespace {
 constexpr LONG kMaxSide = 8192;
 // The record's quality when the caller sets none.
 constexpr double kDefaultQuality = 0.75;
-
-
-CString ErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 // The pixel layout the encoder works in: RGB as it comes for the lossless ones and
 // those that only know RGB, else the encoder's usual YUV.
@@ -54,11 +47,6 @@ AVPixelFormat DibFormat(int bitDepth)
     return bitDepth == 8 ? AV_PIX_FMT_PAL8 : bitDepth == 16 ? AV_PIX_FMT_RGB555LE : AV_PIX_FMT_BGR24;
 }
 
-template <typename T>
-void PutLE(std::vector<BYTE>& out, size_t at, T value)
-{
-    for (size_t i = 0; i < sizeof(T); ++i) out[at + i] = BYTE(uint64_t(value) >> (8 * i));
-}
 }  // namespace
 
 int CVideoEncoder::QScaleForQuality(double quality)
@@ -124,7 +112,7 @@ std::unique_ptr<CVideoEncoder> CVideoEncoder::Open(const CompressorEntry& entry,
         av_opt_set_double(c->priv_data, "crf", CrfForQuality(quality), 0);
     }
     const int opened = avcodec_open2(c, codec, nullptr);
-    if (opened < 0) return fail(CString(entry.friendlyName) + ": " + ErrorText(opened));
+    if (opened < 0) return fail(CString(entry.friendlyName) + ": " + CodecErrorText(opened));
 
     e->m_frame->format = c->pix_fmt;
     e->m_frame->width = s.width;

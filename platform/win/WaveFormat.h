@@ -22,3 +22,10 @@ struct WAVEFORMATEX {
 static_assert(sizeof(WAVEFORMATEX) == 18);
 static_assert(offsetof(WAVEFORMATEX, nSamplesPerSec) == 4 && offsetof(WAVEFORMATEX, nBlockAlign) == 12 &&
               offsetof(WAVEFORMATEX, cbSize) == 16);
+
+// The record of plain PCM: whole samples of `bits` in `channels`, `rate` a second.
+constexpr WAVEFORMATEX PcmFormat(DWORD rate, WORD channels, WORD bits)
+{
+    const WORD align = WORD(channels * bits / 8);
+    return WAVEFORMATEX{WAVE_FORMAT_PCM, channels, rate, rate * align, align, bits, 0};
+}

@@ -70,17 +70,7 @@ int ReadNumber(const std::vector<BYTE>& bgr, int width, int height)
     return n;
 }
 
-WAVEFORMATEX Pcm(DWORD rate, WORD channels, WORD bits)
-{
-    WAVEFORMATEX wf{};
-    wf.wFormatTag = WAVE_FORMAT_PCM;
-    wf.nChannels = channels;
-    wf.nSamplesPerSec = rate;
-    wf.wBitsPerSample = bits;
-    wf.nBlockAlign = WORD(channels * bits / 8);
-    wf.nAvgBytesPerSec = rate * wf.nBlockAlign;
-    return wf;
-}
+WAVEFORMATEX Pcm(DWORD rate, WORD channels, WORD bits) { return PcmFormat(rate, channels, bits); }
 
 std::vector<BYTE> MakeSound(size_t bytes, uint32_t seed)
 {

@@ -55,17 +55,7 @@ struct Rig {
     CComPtr<CRecorder> recorder;
 };
 
-WAVEFORMATEX Pcm(DWORD rate, WORD channels, WORD bits)
-{
-    WAVEFORMATEX wf{};
-    wf.wFormatTag = WAVE_FORMAT_PCM;
-    wf.nChannels = channels;
-    wf.nSamplesPerSec = rate;
-    wf.wBitsPerSample = bits;
-    wf.nBlockAlign = WORD(channels * bits / 8);
-    wf.nAvgBytesPerSec = rate * wf.nBlockAlign;
-    return wf;
-}
+WAVEFORMATEX Pcm(DWORD rate, WORD channels, WORD bits) { return PcmFormat(rate, channels, bits); }
 }  // namespace
 
 TEST(WriterProxy, FramesAreStampedAtTheTruncatedFrameDuration)

@@ -6,17 +6,7 @@
 #include <vector>
 
 namespace {
-WAVEFORMATEX Pcm(DWORD rate, WORD channels, WORD bits)
-{
-    WAVEFORMATEX wf{};
-    wf.wFormatTag = WAVE_FORMAT_PCM;
-    wf.nChannels = channels;
-    wf.nSamplesPerSec = rate;
-    wf.wBitsPerSample = bits;
-    wf.nBlockAlign = WORD(channels * bits / 8);
-    wf.nAvgBytesPerSec = rate * wf.nBlockAlign;
-    return wf;
-}
+WAVEFORMATEX Pcm(DWORD rate, WORD channels, WORD bits) { return PcmFormat(rate, channels, bits); }
 
 // A busy signal with no long runs, so that any slip or seam changes bytes.
 std::vector<BYTE> Signal(const WAVEFORMATEX& wf, size_t samples)
