@@ -36,7 +36,7 @@ HRESULT CDeviceEnum::Enumerate(REFGUID category)
     FilterCategory filters;
     if (category == CLSID_VideoCompressorCategory) filters = FilterCategory::VideoCompressor;
     else if (category == CLSID_AudioCompressorCategory) filters = FilterCategory::AudioCompressor;
-    else return S_FALSE;
+    else return S_OK;  // a category with no entries
     for (const FilterTemplate* t : CFilterRegistry::InCategory(filters)) {
         // A catalogued compressor is listed only when this build of the codec library has it.
         const CompressorEntry* known = nullptr;
@@ -47,7 +47,7 @@ HRESULT CDeviceEnum::Enumerate(REFGUID category)
         m->AddRef();
         m_monikers.push_back(m);
     }
-    return m_monikers.empty() ? S_FALSE : S_OK;
+    return S_OK;
 }
 
 HRESULT CDeviceEnum::GetCount(int* count) const

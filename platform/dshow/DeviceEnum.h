@@ -26,7 +26,7 @@ public:
     CDeviceEnum(const CDeviceEnum&) = delete;
     CDeviceEnum& operator=(const CDeviceEnum&) = delete;
 
-    // Replaces the list with the category's entries; S_FALSE when it has none.
+    // Replaces the list with the category's entries (none for another category).
     HRESULT Enumerate(REFGUID category);
     HRESULT GetCount(int* count) const;
     // Inside the list: *moniker (released first) becomes the entry with a new reference.
