@@ -337,6 +337,7 @@ BOOL CFrelDoc::IsPreviewFileCurrent() const
 
 void CFrelDoc::RecordChange()
 {
+    if (m_bPreviewSettingsHeld) return;
     m_nPreviewStart = m_nPreviewEnd = kNoFrame;
     m_undo.SaveState(this);
     SetModifiedFlag(TRUE);

@@ -46,6 +46,18 @@ constexpr UINT kCmdFileSaveAs = 57604;
 constexpr UINT kCmdEditUndo = 57643;
 constexpr UINT kCmdEditRedo = 57644;
 
+// RGB 5-5-5 of a 16-bit output pixel.
+constexpr WORD PackRgb555(BYTE r, BYTE g, BYTE b) { return WORD(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)); }
+
+// How a movie output ended. A stopped movie (Esc or Cancel) is finished and valid
+// with `frames` frames; a failed one left no file under its name.
+struct MovieResult {
+    BOOL started = FALSE;   // the writer was set up and frames were asked for
+    BOOL written = FALSE;   // finished and in place under its name
+    BOOL stopped = FALSE;   // the user stopped it
+    int64_t frames = 0;     // output frames written
+};
+
 // Set by the application while it restores auto-saved projects: new documents
 // then ask nothing.
 void SetRestoringProjects(BOOL restoring);
@@ -233,6 +245,37 @@ public:
     // 0 and no block when the format or the rate cannot make one.
     int MixSound(int f, BYTE** out, const WAVEFORMATEX* format);
 
+    // --- output ---
+    // Writes the project frames start .. end - 1 as a movie, `step` output frames a
+    // project frame.
+    MovieResult MakeMovie(const CString& path, int start, int end, double step, BOOL preview, int fields);
+    // "Preview time selection": played from memory, or the preview movie made.
+    void Preview();
+    void BuildPreview();
+    // The preview movie of the time selection, made unless current; its path.
+    MovieResult MakePreviewFile();
+    CString GetPreviewFilePath() const;
+    // The project frames start .. end - 1 as numbered picture files; FALSE when one
+    // was not written (the user was told why).
+    BOOL WriteFileSequence(int start, int end, const char* path);
+    // The commands' bodies.
+    void OnFileMovie() { MovieCommand(0, GetVideoEnd()); }
+    void OnFileMovieFromSelection() { MovieCommand(m_nSelStart, m_nSelEnd); }
+    void OnFileSequence() { SequenceCommand(0, GetVideoEnd()); }
+    void OnFileSequenceFromSelection() { SequenceCommand(m_nSelStart, m_nSelEnd + 1); }
+    void OnExportFrame();
+    void BeginPlayback(BOOL video);
+    void EndPlayback(BOOL video);
+    BOOL PrepareOutput(int start, int end, BOOL preview);
+    BOOL PrepareSoundOutput(int start, int end);
+    BOOL AllocConversionBuffer();
+    const BYTE* ConvertFrameBits(const BYTE* bits);
+    void FreeConversionBuffer();
+    void EndVideoPlayback() { EndPlayback(TRUE); }
+    void EndSoundPlayback() { EndPlayback(FALSE); }
+    // Handles waiting input; TRUE (the cancel flag) when the user stopped the output.
+    BOOL PumpMessages();
+
     // --- the project format's path handling ---
     void ConvertClipPaths(BOOL absolute, const CString& folder);
     void RemoveMissingClips();
@@ -275,7 +318,14 @@ public:
     alignas(8) std::array<BYTE, 512> m_soundFormat;
     CString m_strAutoSaveFile;
 
+    // While the preview movie is made the document holds the preview's settings: no
+    // auto-save and no snapshot then; the mixer keeps the project's own rate.
+    BOOL m_bPreviewSettingsHeld = FALSE;
+    int m_nProjectRate = 0;
+
 private:
+    void MovieCommand(int start, int end);
+    void SequenceCommand(int start, int end);
     void RegisterCommands();
     void UndoOrRedo(BOOL undo);
     void MakeAutoSaveFile();

@@ -16,7 +16,8 @@ constexpr UINT kIdsCannotRestore = 141;
 
 void CFrelDoc::WriteAutoSave()
 {
-    if (m_strAutoSaveFile.empty()) return;
+    // The preview movie's settings are not the project's.
+    if (m_strAutoSaveFile.empty() || m_bPreviewSettingsHeld) return;
     // A replacing write: whatever fails, the previous auto-save file stays whole.
     CFile file;
     try {

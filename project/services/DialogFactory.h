@@ -10,6 +10,8 @@
 #include "platform/framework/Geometry.h"
 #include "platform/framework/String.h"
 #include "platform/win/WaveFormat.h"
+#include "media/CompressionSettings.h"
+#include "platform/win/WaveFormat.h"
 #include "platform/win/WinTypes.h"
 
 class CFilter;
@@ -144,6 +146,12 @@ struct SetTextRequest {
     CRect frame;
 };
 
+// "Sound parameters": a PCM sound format and the audio compressor's name.
+struct SoundParamsRequest {
+    WAVEFORMATEX format{};
+    CString compressor;
+};
+
 // Answers of the "Path" question and of the missing-file dialog.
 constexpr int kPathEdit = 1, kPathDelete = 4, kPathCancel = 2;
 constexpr int kMissingSkip = 1, kMissingFind = 1088, kMissingCancel = 2;
@@ -168,6 +176,9 @@ public:
     virtual BOOL RunSetText(SetTextRequest&) { return FALSE; }
     // The missing-file dialog showing `message`: kMissingSkip, kMissingFind or kMissingCancel.
     virtual int RunMissingFile(const CString&) { return kMissingCancel; }
+    // "Choose video compressor" on a compression record, edited in place on OK.
+    virtual BOOL RunVideoCompressor(CompressionSettings&) { return FALSE; }
+    virtual BOOL RunSoundParams(SoundParamsRequest&) { return FALSE; }
     // An information dialog by its template number.
     virtual void RunClipInfo(int /*templateId*/, CPane*, CFrelDoc*) {}
 };
