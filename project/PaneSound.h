@@ -107,6 +107,12 @@ public:
 protected:
     // The clip part and the envelope; opens its own reader without interaction.
     CPaneSound(const CPaneSound& other);
+    // The clip part and the envelope only, for clips that read no sound file.
+    struct NoFile {};
+    CPaneSound(const CPaneSound& other, NoFile) : CPane(other), m_envelope(other.m_envelope) {}
+    // The display-format samples of `frame` that waveforms are drawn from, the envelope
+    // applied: the bytes given, the buffer in `*out`, its size in `*size`.
+    virtual DWORD WaveformSamples(int frame, BYTE** out, DWORD* size);
 
 private:
     // One frame as the file gives it through `reader`, made `want`, the envelope not yet

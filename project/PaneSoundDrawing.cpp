@@ -16,8 +16,7 @@ void CPaneSound::DrawWaveform(CDC& dc, const CRect& area, int frame)
 {
     BYTE* data = nullptr;
     DWORD size = 0;
-    // Drawing reads the random-access reader only, never the stream of a playback.
-    const DWORD got = DisplaySamples(m_pReader, frame, &data, &size, &m_fmtDisplay, m_nRate);
+    const DWORD got = WaveformSamples(frame, &data, &size);
     std::unique_ptr<BYTE[]> owned(data);
     if (!data || got == 0 || m_fmtDisplay.nBlockAlign == 0) return;
     const int64_t n = size / m_fmtDisplay.nBlockAlign;
@@ -31,6 +30,12 @@ void CPaneSound::DrawWaveform(CDC& dc, const CRect& area, int frame)
         if (i == 0) dc.MoveTo(p);
         else dc.LineTo(p);
     }
+}
+
+DWORD CPaneSound::WaveformSamples(int frame, BYTE** out, DWORD* size)
+{
+    // Drawing reads the random-access reader only, never the stream of a playback.
+    return DisplaySamples(m_pReader, frame, out, size, &m_fmtDisplay, m_nRate);
 }
 
 void CPaneSound::DrawWaveformCell(const StripDrawContext& ctx, int frame, const CRect& cell, ThumbnailPass& pass)

@@ -15,6 +15,7 @@
 #include "project/Groupper.h"
 #include "project/Pane.h"
 #include "project/PaneAVI.h"
+#include "project/PaneDocSound.h"
 #include "project/PaneDocVideo.h"
 #include "project/PanePict.h"
 #include "project/PaneSeq.h"
@@ -49,6 +50,7 @@ const CRuntimeClass* const kRecordClasses[] = {
     RUNTIME_CLASS(CPaneTransition),
     RUNTIME_CLASS(CPaneText),
     RUNTIME_CLASS(CPaneDocVideo),
+    RUNTIME_CLASS(CPaneDocSound),
 };
 }
 
