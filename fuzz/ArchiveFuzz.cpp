@@ -1,5 +1,6 @@
 // The archive as it reads tagged objects: any registered class by the name the input
 // gives, then every object read stored again.
+#include <algorithm>
 #include <memory>
 
 #include "fuzz/FuzzSupport.h"
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::RefusedLoad({data, size}, [&](CArchive& ar) {
         for (int i = 0; i < 64; ++i) {
             CObject* object = ar.ReadObject(nullptr);
-            if (!object) continue;
+            // A back reference gives an object read before.
+            if (!object || std::find(read.begin(), read.end(), object) != read.end()) continue;
             read.push_back(object);
             if (!object->IsKindOf(RUNTIME_CLASS(CGroupMember))) others.emplace_back(object);
         }

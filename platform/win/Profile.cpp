@@ -49,6 +49,14 @@ CString NewLineEnding(const std::vector<CString>& lines)
     return "\n";
 }
 
+// Before a line is added after it, a line must end in LF: the file's last line may have
+// no ending, or a lone CR that reads as one only at the end of the file.
+void EndLine(CString& line, const CString& eol)
+{
+    if (line.empty() || line.back() == '\n') return;
+    line += line.back() == '\r' ? CString("\n") : eol;
+}
+
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool IsQuoted(const CString& s) { return s.size() >= 2 && IsQuote(s.front()) && s.back() == s.front(); }
@@ -351,7 +359,7 @@ BOOL CProfile::WriteProfileString(const char* section, const char* key, const ch
         lines.swap(kept);
     } else if (header == lines.size()) {
         if (!value) return TRUE;
-        if (!lines.empty() && EndingLength(lines.back()) == 0) lines.back() += eol;
+        if (!lines.empty()) EndLine(lines.back(), eol);
         lines.push_back("[" + wantSection + "]" + eol);
         lines.push_back(wantKey + "=" + EncodeValue(value) + eol);
     } else {
@@ -378,7 +386,7 @@ BOOL CProfile::WriteProfileString(const char* section, const char* key, const ch
         }
         if (value && !placed) {
             // The line it follows may be the file's last, without an ending.
-            if (EndingLength(lines[lastEntry]) == 0) lines[lastEntry] += eol;
+            EndLine(lines[lastEntry], eol);
             lines.insert(lines.begin() + long(lastEntry + 1), newLine);
         }
     }

@@ -202,6 +202,14 @@ TEST_F(ProfileTest, AWriteGivesBackEveryOtherLineAsItWas)
     EXPECT_EQ(ReadText(Path()), bom + "[A]\r\nx=5\r\nkeep=v\r\r\ny=7\r\n[B\r]\n\nlast=2\r\n[C]\r\nz=8\r\n");
     EXPECT_EQ(p.GetProfileString("A", "keep"), "v\r");
     EXPECT_EQ(p.GetProfileInt("B\r", "last", 0), 2);
+
+    // A lone CR ends only the file's last line: a line added after it needs its LF.
+    CProfile& q = CProfile::ForFile(m_dir.File("cr.ini"));
+    WriteText(m_dir.File("cr.ini"), "[A]\nx=1\r");
+    EXPECT_TRUE(q.WriteProfileString("B", "y", "2"));
+    EXPECT_EQ(ReadText(m_dir.File("cr.ini")), "[A]\nx=1\r\n[B]\ny=2\n");
+    EXPECT_EQ(q.GetProfileInt("A", "x", 0), 1);
+    EXPECT_EQ(q.GetProfileInt("B", "y", 0), 2);
 }
 
 TEST_F(ProfileTest, ANamedPipeGivesDefaultsAndRefusesWrites)
