@@ -60,8 +60,11 @@ bool HoldsTheRowsItAnnounces(QFile& file)
     // Run-length and embedded encodings can hold any size in a few bytes.
     if (compression != 0 && compression != 3 && compression != 6) return true;
     if (width <= 0 || height == 0 || bits <= 0 || bits > 64) return true;
+    // Sides and depth of 31, 31 and 16 bits: the row length fits, the picture's bytes may not.
     const int64_t rowBytes = (width * bits + 31) / 32 * 4;
-    return file.size() >= 14 + infoSize + rowBytes * (height < 0 ? -height : height);
+    const int64_t rows = height < 0 ? -height : height;
+    const int64_t available = int64_t(file.size()) - 14 - infoSize;
+    return available >= 0 && rows <= available / rowBytes;
 }
 
 // Hands the picture to the receiver row by row, each row converted on its own: no

@@ -180,6 +180,7 @@ TEST(ReadFile, ABitmapShorterThanTheRowsItAnnouncesIsRefusedBeforeDecoding)
         int result;
     } const cases[] = {
         {"bomb.bmp", bmp(16384, 16384, 16), 0},   // 70 bytes announcing 16384 x 16384
+        {"widest.bmp", bmp(INT32_MAX, INT32_MIN + 1, 16), 0},  // bytes beyond 64 bits
         {"short.bmp", bmp(3, 2, 23), 0},
         {"topdown-short.bmp", bmp(3, -2, 23), 0},
         {"exact.bmp", bmp(3, 2, 24), 1},
