@@ -23,6 +23,7 @@
 #include "project/PaneText.h"
 #include "project/PaneTransition.h"
 #include "project/PaneVideo.h"
+#include "project/Preset.h"
 
 namespace {
 // A new record class adds its line here.
@@ -48,6 +49,7 @@ const CRuntimeClass* const kRecordClasses[] = {
     RUNTIME_CLASS(CTransitionParameters),
     RUNTIME_CLASS(CTransition),
     RUNTIME_CLASS(CPaneTransition),
+    RUNTIME_CLASS(CPreset),
     RUNTIME_CLASS(CPaneText),
     RUNTIME_CLASS(CPaneDocVideo),
     RUNTIME_CLASS(CPaneDocSound),
