@@ -303,7 +303,7 @@ namespace {
 int SideEnd(const std::vector<CPane*>& side, int* strip)
 {
     int64_t end = 0;
-    int endStrip = kNoFrame;
+    int endStrip = 0;
     for (const CPane* pane : side) {
         if (!pane->IsVisible()) continue;
         const int64_t e = int64_t(pane->GetStart()) + pane->GetLength();

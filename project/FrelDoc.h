@@ -20,6 +20,9 @@ class CImage;
 class CPane;
 class CPreset;
 
+// No insert point.
+constexpr int kNoInsert = -999999;
+
 // The header every project file starts with.
 extern const char kProjectHeader[];
 // The folder of the project being read, for clips resolving relative paths.
@@ -162,7 +165,7 @@ public:
 
     int GetDuration() const;
     // End of a side: the greatest start + length of its clips on the timeline, 0
-    // when it has none; `strip` gets the strip of the first clip reaching it.
+    // when it has none; `strip` gets the strip of the first clip reaching it, 0 for an empty side.
     int GetVideoEnd(int* strip = nullptr) const;
     int GetSoundEnd(int* strip = nullptr) const;
 
@@ -199,6 +202,63 @@ public:
     CPane* FindPartnerClip(CPane* clip) const;
     // Same file, start, in-point and speed, both visible and both ungrouped.
     static BOOL IsSyncPartner(const CPane* a, const CPane* b);
+
+    // --- placement checks and snapping ---
+    BOOL CanPlaceVideoClip(CPane* pane, const CPoint& pos) const;
+    BOOL CanPlaceSoundClip(CPane* pane, const CPoint& pos) const;
+    // No other visible clip of the clip's side meets the rectangle (start, strip) to
+    // (end, endStrip), and end - start is a length the clip takes.
+    BOOL CanPlaceClip(CPane* pane, int start, int strip, int end, int endStrip) const;
+    int FindFreeOverlayStrip(CPane* pane, const CPoint& pos) const;
+    int FindFreeSoundStrip(CPane* pane, const CPoint& pos) const;
+    // Mode 1 moves the whole clip, 2 its left edge, 3 its right edge.
+    int SnapPosition(int value, CPane* pane, int mode) const;
+    int SnapSetPosition(int x, CPaneSet* set) const;
+    // `value` moved by the first target - candidate distance within the tolerance;
+    // frame 0 and the points of every visible clip not in `excluded` are targets.
+    int FindSnap(int value, const std::vector<const CPane*>& excluded, const std::vector<DWORD>& candidates) const;
+
+    // --- insertion ---
+    void SetInsertPoint(int frame, int strip, BOOL video);
+    void ResetInsertPoint() { m_nInsertFrame = m_nInsertStrip = kNoInsert; }
+    BOOL PlaceVideoClip(CPane* pane);
+    BOOL PlaceSoundClip(CPane* pane, int start);
+    BOOL AddSoundForMovie(CPane* picture, CPane* sound);
+    BOOL InsertPictureFile(const CString& path);
+    BOOL InsertSequenceFile(const CString& path);
+    // Puts `transition` over the overlap of the Va and Vb clips at the insert frame,
+    // else at the insert point; the document owns it afterwards (or it is deleted).
+    BOOL InsertTransitionAtPoint(CPane* transition);
+
+    // --- removing, splitting, holes ---
+    void RemoveSelection();
+    void DeleteInvisibleClips();
+    BOOL HasInvisibleClips() const;
+    void SplitClipAt(const CPoint& where, BOOL video);
+    void SplitGroupAt(std::vector<CPane*>& newVideo, std::vector<CPane*>& newSound, CPane* pane, int frame);
+    void RegroupSplitParts(std::vector<CPane*>& newVideo, std::vector<CPane*>& newSound);
+    void SplitAtTimeSelection();
+    BOOL FindHole();
+    void DeleteHole();
+    BOOL HasHole() const { return m_nHoleStart != kNoInsert; }
+
+    // --- groups, links, marks ---
+    BOOL CanGroup() const;
+    BOOL CanUngroup() const;
+    BOOL IsSelectionLinked() const;
+    BOOL CanLink() const;
+    void GroupSelection();
+    void UngroupSelection();
+    void LinkSelection();
+    void MarkIn();
+    void MarkOut();
+    // Repairs the overlaps a tuning left on the clip's strip by trimming the clip.
+    void TrimToNeighbours(CPane* pane);
+
+    // --- strips ---
+    void AddStrip();
+    BOOL CanRemoveStrip() const;
+    void RemoveStrip();
 
     // --- frames, pixels and cells ---
     int PixelToFrame(int x) const;
@@ -327,6 +387,8 @@ private:
     void MovieCommand(int start, int end);
     void SequenceCommand(int start, int end);
     void RegisterCommands();
+    // Puts a new clip at `at` on the timeline; the found hole and the preview range go.
+    void ShowPlacedClip(CPane* pane, const CPoint& at);
     void UndoOrRedo(BOOL undo);
     void MakeAutoSaveFile();
     void MakePreviewFileName();

@@ -16,6 +16,7 @@ const StringEntry kStrings[] = {
 #include "res/strings/pictures.inc"
 #include "res/strings/effects.inc"
 #include "res/strings/project.inc"
+#include "res/strings/editing.inc"
 #include "res/strings/ui.inc"
 #include "res/strings/transitions.inc"
 #include "res/strings/output.inc"
