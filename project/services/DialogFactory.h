@@ -9,7 +9,6 @@
 #include "effects/text/TextParameters.h"
 #include "platform/framework/Geometry.h"
 #include "platform/framework/String.h"
-#include "platform/win/WaveFormat.h"
 #include "media/CompressionSettings.h"
 #include "platform/win/WaveFormat.h"
 #include "platform/win/WinTypes.h"
@@ -24,6 +23,7 @@ class CPaneVideo;
 class CPath;
 class CTranspParameters;
 class CTransition;
+struct PreviewSettings;
 
 // "General properties": the project's output settings and, for a new project, the
 // preset list (index 0 keeps the current settings, i >= 1 picks preset i - 1).
@@ -35,6 +35,7 @@ struct GeneralPropertiesRequest {
     int frameWidth = 320;
     int fieldsMode = 0;
     double framesPerSecond = 15.0;
+    int bitsIndex = 0;  // 0: 24 bits, 1: 16, 2: 8
     BOOL withPresets = FALSE;
     // The presets offered after the current settings.
     std::vector<CString> presetNames;
@@ -152,6 +153,18 @@ struct SoundParamsRequest {
     CString compressor;
 };
 
+// "Preset name": both empty for a new preset.
+struct PresetNameRequest {
+    CString name;
+    CString description;
+};
+
+// "Preview options" on a record edited in place on OK, with the project frame size.
+struct PreviewOptionsRequest {
+    PreviewSettings* settings = nullptr;
+    CSize frame;
+};
+
 // Answers of the "Path" question and of the missing-file dialog.
 constexpr int kPathEdit = 1, kPathDelete = 4, kPathCancel = 2;
 constexpr int kMissingSkip = 1, kMissingFind = 1088, kMissingCancel = 2;
@@ -179,6 +192,8 @@ public:
     // "Choose video compressor" on a compression record, edited in place on OK.
     virtual BOOL RunVideoCompressor(CompressionSettings&) { return FALSE; }
     virtual BOOL RunSoundParams(SoundParamsRequest&) { return FALSE; }
+    virtual BOOL RunPresetName(PresetNameRequest&) { return FALSE; }
+    virtual BOOL RunPreviewOptions(PreviewOptionsRequest&) { return FALSE; }
     // An information dialog by its template number.
     virtual void RunClipInfo(int /*templateId*/, CPane*, CFrelDoc*) {}
 };
