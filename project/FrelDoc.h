@@ -255,6 +255,16 @@ public:
     // Repairs the overlaps a tuning left on the clip's strip by trimming the clip.
     void TrimToNeighbours(CPane* pane);
 
+    // --- commands ---
+    BOOL HasTimelineClips() const;
+    void SelectVisible(BOOL select);
+    void SelectToEnd();
+    void SetDisplayMode(int mode);
+    void ScrollToTime(int frame);
+    void ZoomStep(BOOL in);
+    void CancelClickModes();
+    void TuneSelectedClip();
+
     // --- strips ---
     void AddStrip();
     BOOL CanRemoveStrip() const;
@@ -387,6 +397,20 @@ private:
     void MovieCommand(int start, int end);
     void SequenceCommand(int start, int end);
     void RegisterCommands();
+    void RegisterEditingCommands();
+    // Scrolls to `frame`, redraws and refreshes the navigator.
+    void GoTo(int frame);
+    // The end of a selection command: redraw, navigator, snapshot, preview.
+    void RecordSelectionChange();
+    template <class Pred>
+    bool HasVisibleClip(Pred&& pred) const
+    {
+        for (const auto* side : {&m_video, &m_sound})
+            for (const CPane* pane : *side)
+                if (IsPaneVisible(pane) && pred(pane)) return true;
+        return false;
+    }
+    static bool IsPaneVisible(const CPane* pane);
     // Puts a new clip at `at` on the timeline; the found hole and the preview range go.
     void ShowPlacedClip(CPane* pane, const CPoint& at);
     void UndoOrRedo(BOOL undo);

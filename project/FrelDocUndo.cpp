@@ -10,6 +10,7 @@ void CFrelDoc::RegisterCommands()
     AddCommand(kCmdFileSaveAs, [this] { OnFileSaveAs(); });
     AddCommand(kCmdEditUndo, [this] { OnEditUndo(); }, [this](CCmdUI& ui) { ui.Enable(m_undo.GetUndoCount() > 0); });
     AddCommand(kCmdEditRedo, [this] { OnEditRedo(); }, [this](CCmdUI& ui) { ui.Enable(m_undo.GetRedoCount() > 0); });
+    RegisterEditingCommands();
 }
 
 void CFrelDoc::UndoOrRedo(BOOL undo)

@@ -23,3 +23,18 @@ void CCmdTarget::AddCommand(UINT id, std::function<void()> handler, std::functio
 {
     m_commands[id] = {std::move(handler), std::move(update)};
 }
+
+BOOL CCmdRouteChain::Route(UINT id) const
+{
+    for (CCmdTarget* target : m_targets)
+        if (target && target->OnCommand(id)) return TRUE;
+    return FALSE;
+}
+
+BOOL CCmdRouteChain::Update(CCmdUI& ui) const
+{
+    ui.Enable(FALSE);
+    for (CCmdTarget* target : m_targets)
+        if (target && target->OnUpdateCommand(ui)) return TRUE;
+    return FALSE;
+}

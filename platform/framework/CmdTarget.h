@@ -4,6 +4,7 @@
 // target has no handler is not handled here and stays disabled.
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/framework/Object.h"
 
@@ -41,4 +42,20 @@ private:
         std::function<void(CCmdUI&)> update;
     };
     std::unordered_map<UINT, Entry> m_commands;
+};
+
+// The targets a window offers a command to, in order (preview, palette, active
+// view, document, frame, application): the first with a handler takes it.
+class CCmdRouteChain {
+public:
+    // Null targets are skipped, so a window without a palette or view leaves a gap.
+    explicit CCmdRouteChain(std::vector<CCmdTarget*> targets) : m_targets(std::move(targets)) {}
+
+    // FALSE when no target handles `id`.
+    BOOL Route(UINT id) const;
+    // Sets `ui` from the first target with a handler; with none it stays disabled.
+    BOOL Update(CCmdUI& ui) const;
+
+private:
+    std::vector<CCmdTarget*> m_targets;
 };
