@@ -9,6 +9,7 @@
 #include "platform/framework/File.h"
 #include "platform/win/AtomicWrite.h"
 #include "platform/win/Folders.h"
+#include "project/FrelDoc.h"
 #include "project/services/ProjectServices.h"
 
 namespace {
@@ -84,8 +85,56 @@ BOOL CFrelApp::InitInstance()
     m_colors.m_strColorSchemeName = profile.GetProfileString(kMisc, "COLOR_SCHEME_NAME", CString());
     m_bFilesRead = true;
     m_colors.ReadColorScheme();
+    m_docManager.m_recentFiles.ReadList(
+        [&profile](const char* section, const CString& key) { return profile.GetProfileString(section, key, CString()); });
+
+    AddDocTemplates();
+    if (m_pWindows && !m_pWindows->CreateMainFrame()) return FALSE;
+    if (!m_strFileToOpen.empty() && !OpenDocumentFile(m_strFileToOpen)) return FALSE;
+    if (m_pWindows) m_pWindows->ShowMainFrame();
     return TRUE;
 }
+
+void CFrelApp::SetCommandLine(const std::vector<CString>& args)
+{
+    m_strFileToOpen.clear();
+    for (const CString& arg : args)
+        if (!arg.empty() && arg[0] != '-') {
+            m_strFileToOpen = arg;
+            break;
+        }
+}
+
+void CFrelApp::AddDocTemplates()
+{
+    if (m_pProjectTemplate) return;
+    auto makeDoc = [] { return std::unique_ptr<CDocument>(new CFrelDoc); };
+    auto project = std::make_unique<CDocTemplate>(127, "Project\nFR\n\n\n.FRP\nFR.Document\nFR Document", makeDoc);
+    auto construction = std::make_unique<CDocTemplate>(
+        119, "Construction\nFR\nFR\nFrel Project Files (*.frp)\n.FRP\nFR.Document\nFR Document", makeDoc);
+    auto maker = [this](CDocTemplate& tmpl, CDocument& doc) {
+        return m_pWindows && m_pWindows->CreateDocumentFrame(tmpl, doc);
+    };
+    auto closer = [this](CDocument& doc) {
+        if (m_pWindows) m_pWindows->CloseDocumentFrames(doc);
+    };
+    for (CDocTemplate* tmpl : {project.get(), construction.get()}) {
+        tmpl->SetFrameMaker(maker);
+        tmpl->SetFrameCloser(closer);
+    }
+    m_pProjectTemplate = project.get();
+    m_pConstructionTemplate = construction.get();
+    m_docManager.AddDocTemplate(std::move(project));
+    m_docManager.AddDocTemplate(std::move(construction));
+    m_docManager.SetActiveDocumentSource([this] { return m_pWindows ? m_pWindows->GetActiveDocument() : nullptr; });
+    m_docManager.SetOpener([this](const CString& path) {
+        if (CDocument* open = m_docManager.FindOpenDocument(path)) return open;
+        // The document makes its own windows while it reads.
+        return m_pProjectTemplate->OpenDocumentFile(path.c_str(), false);
+    });
+}
+
+CDocument* CFrelApp::OpenDocumentFile(const CString& path) { return m_docManager.OpenDocumentFile(path); }
 
 int CFrelApp::ExitInstance()
 {
@@ -96,6 +145,9 @@ int CFrelApp::ExitInstance()
         profile.WriteProfileString(kMisc, "COLOR_SCHEME_NAME", m_colors.m_strColorSchemeName);
         WriteDataFile();
         WritePreferences();
+        m_docManager.m_recentFiles.WriteList([&profile](const char* section, const CString& key, const CString& value) {
+            profile.WriteProfileString(section, key, value);
+        });
     }
     m_bFilesRead = false;
     m_customTransitions.clear();

@@ -2,7 +2,11 @@
 // The application object without its windows: where its settings and data files
 // are, the preferences, the presets and custom transitions of the data file, and
 // the file steps of start-up and exit.
+#include <vector>
+
+#include "app/AppWindows.h"
 #include "app/InterfaceColors.h"
+#include "platform/framework/DocManager.h"
 #include "platform/framework/String.h"
 #include "platform/win/Profile.h"
 #include "project/services/ApplicationState.h"
@@ -22,6 +26,13 @@ public:
     // Start-up as far as files go: names, transition tools, the data file, the
     // preferences and the "MISC" keys. FALSE ends the program.
     BOOL InitInstance();
+    // The windows start-up makes (none: the program runs headless) and the command
+    // line: the first argument not starting with '-' is the file to open.
+    void SetWindows(IAppWindows* windows) { m_pWindows = windows; }
+    void SetCommandLine(const std::vector<CString>& args);
+    // Opens a project file; null when it was not opened.
+    CDocument* OpenDocumentFile(const CString& path);
+    CDocManager& GetDocManager() { return m_docManager; }
     // Exit as far as files go: the "MISC" keys, the data file, then the preferences;
     // neither file is written when start-up did not read them.
     int ExitInstance();
@@ -41,6 +52,8 @@ public:
     CInterfaceColors m_colors;
     BOOL m_bProcessing = FALSE;
     BOOL m_bRestoring = FALSE;
+    CDocTemplate* m_pProjectTemplate = nullptr;
+    CDocTemplate* m_pConstructionTemplate = nullptr;
 
 protected:
     // The video system the program needs (start-up steps 3 and 4); FALSE ends the
@@ -51,6 +64,11 @@ protected:
 
 private:
     void InstallServices();
+    void AddDocTemplates();
+
+    CDocManager m_docManager;
+    IAppWindows* m_pWindows = nullptr;
+    CString m_strFileToOpen;
 
     // Set once start-up has read both files whole: only then does exit write them.
     bool m_bFilesRead = false;

@@ -9,31 +9,11 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include "support/QtTestEnvironment.h"
 #include "ui/dialogs/FileProgressDlg.h"
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            const char* fixtures = std::getenv("FREL_FIXTURES");
-            qputenv("QT_QPA_PLATFORM",
-                    fixtures ? QByteArray("offscreen:configfile=") + fixtures + "/offscreen.json" : "offscreen");
-        }
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 template <class T>
 T* Control(QWidget* dialog, int id)

@@ -1,0 +1,144 @@
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "app/FrelApp.h"
+#include "platform/framework/DocManager.h"
+#include "platform/framework/ScriptedFileChooser.h"
+#include "platform/framework/ScriptedPrompter.h"
+#include "platform/win/Folders.h"
+#include "project/services/ProjectServices.h"
+#include "support/QtTestEnvironment.h"
+#include "ui/app/WidgetWindows.h"
+#include "ui/commands/ActionRegistry.h"
+#include "ui/frames/DocFrame.h"
+#include "ui/frames/MainFrame.h"
+#include "ui/services/WidgetDialogFactory.h"
+
+namespace {
+
+// The application with its windows, its program file in the data folder.
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::remove_all(GetDataFolder());
+        std::filesystem::create_directories(GetDataFolder());
+        ProjectServices services = GetProjectServices();
+        services.mainFrame = &windows;
+        services.dialogs = &dialogs;
+        scope = std::make_unique<CProjectServicesScope>(services);
+        app.SetWindows(&windows);
+    }
+    void TearDown() override
+    {
+        app.GetDocManager().CloseAllDocuments();
+    }
+
+    CMainFrame& Frame() { return *windows.GetMainFrame(); }
+    bool Run(UINT id) { return Frame().Actions().Execute(id); }
+    bool Enabled(UINT id)
+    {
+        Frame().Actions().UpdateAction(id);
+        return Frame().Actions().Find(id)->isEnabled();
+    }
+    int FrameCount() { return int(Frame().GetMdiArea()->subWindowList().size()); }
+    CString ProjectPath(const char* name) { return GetDataFolder() + name; }
+
+    CFrelApp app{GetDataFolder() + "Frel30"};
+    CWidgetWindows windows{app};
+    CWidgetDialogFactory dialogs;
+    std::unique_ptr<CProjectServicesScope> scope;
+    CScriptedPrompter prompter;
+    CScriptedFileChooser chooser;
+};
+
+TEST_F(Editor, NewSaveAsCloseAndOpenOfARealProject)
+{
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    ASSERT_EQ(FrameCount(), 2);
+    CDocument* doc = Frame().GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    for (CDocFrame* f : Frame().FramesOf(doc))
+        if (f->GetKind() == CDocFrame::Kind::Construction) {
+            EXPECT_TRUE(f->windowTitle().endsWith(" (Construction)*") || f->windowTitle().endsWith(" (Construction)"));
+            EXPECT_EQ(f->GetSplitter()->count(), 2);
+        }
+
+    const CString path = ProjectPath("first.frp");
+    chooser.Answer(path);
+    ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(doc->GetPathName(), path);
+
+    // Saved: closing asks nothing.
+    ASSERT_TRUE(Run(ID_FILE_CLOSE));
+    EXPECT_EQ(prompter.Messages().size(), 0u);
+    EXPECT_EQ(FrameCount(), 0);
+    EXPECT_FALSE(Enabled(ID_FILE_SAVE));
+
+    chooser.Answer(path);
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_EQ(FrameCount(), 2);
+    ASSERT_NE(Frame().GetActiveDocument(), nullptr);
+    EXPECT_EQ(Frame().GetActiveDocument()->GetPathName(), path);
+    ASSERT_FALSE(app.GetDocManager().m_recentFiles.GetFiles().empty());
+    EXPECT_EQ(app.GetDocManager().m_recentFiles.GetFiles().front(), path);
+}
+
+TEST_F(Editor, CommandsWithoutAHandlerStayDisabledAndTheDocumentsComeFirst)
+{
+    ASSERT_TRUE(app.InitInstance());
+    // Every menu entry has its action, named by its id.
+    for (UINT id : {57600u, 57601u, 57643u, 32862u, 32829u, ID_APP_EXIT}) {
+        QAction* a = Frame().findChild<QAction*>(QString::number(id));
+        ASSERT_NE(a, nullptr) << id;
+        EXPECT_EQ(a, Frame().Actions().Find(id));
+    }
+    EXPECT_TRUE(Enabled(ID_FILE_NEW));
+    EXPECT_TRUE(Enabled(ID_FILE_OPEN));
+    EXPECT_FALSE(Enabled(ID_FILE_SAVE));
+    EXPECT_FALSE(Enabled(57643));  // Undo: no document
+    EXPECT_FALSE(Enabled(32862));  // no handler yet
+    EXPECT_FALSE(Run(32862));
+
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+    // The document's own Save handles it: a new project asks for a name.
+    chooser.Cancel();
+    EXPECT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(chooser.PendingAnswers(), 0u);
+    // Shortcuts of the accelerator table.
+    EXPECT_EQ(Frame().Actions().Find(ID_FILE_SAVE)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(Frame().Actions().Find(57643)->shortcuts().size(), 2);
+}
+
+TEST_F(Editor, ExitAsksForModifiedProjectsAndKeepsWhatWasNotConfirmed)
+{
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    CDocument* doc = Frame().GetActiveDocument();
+    doc->SetModifiedFlag(TRUE);
+
+    prompter.Answer(IDCANCEL);
+    EXPECT_FALSE(Frame().close());
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_NE(prompter.Messages()[0].text.find("Save changes to "), CString::npos);
+    EXPECT_EQ(FrameCount(), 2);
+
+    const CString path = ProjectPath("kept.frp");
+    prompter.Answer(IDYES);
+    chooser.Answer(path);
+    EXPECT_TRUE(Frame().close());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(FrameCount(), 0);
+    app.ExitInstance();
+    CProfile& profile = app.GetProfile();
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File1", CString()), path);
+}
+
+}

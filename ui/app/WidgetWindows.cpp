@@ -1,0 +1,64 @@
+#include "ui/app/WidgetWindows.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
+
+#include "app/FrelApp.h"
+#include "project/FrelDoc.h"
+#include "ui/frames/DocFrame.h"
+#include "ui/frames/MainFrame.h"
+#include "ui/views/PlaceholderView.h"
+
+CWidgetWindows::CWidgetWindows(CFrelApp& app) : m_app(app) {}
+
+CWidgetWindows::~CWidgetWindows() = default;
+
+BOOL CWidgetWindows::CreateMainFrame()
+{
+    m_pMainFrame = std::make_unique<CMainFrame>(m_app.GetDocManager());
+    return TRUE;
+}
+
+BOOL CWidgetWindows::CreateDocumentFrame(CDocTemplate& tmpl, CDocument& doc)
+{
+    if (!m_pMainFrame) return FALSE;
+    const auto kind = tmpl.GetResourceId() == 119 ? CDocFrame::Kind::Construction : CDocFrame::Kind::Project;
+    m_pMainFrame->AddFrame(new CDocFrame(kind, doc));
+    return TRUE;
+}
+
+void CWidgetWindows::CloseDocumentFrames(CDocument& doc)
+{
+    if (m_pMainFrame) m_pMainFrame->CloseFramesOf(&doc);
+}
+
+void CWidgetWindows::ShowMainFrame()
+{
+    if (!m_pMainFrame) return;
+    // Without a window manager "maximised" means nothing: take the free screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainFrame->setGeometry(screen->availableGeometry());
+    m_pMainFrame->showMaximized();
+}
+
+CDocument* CWidgetWindows::GetActiveDocument() { return m_pMainFrame ? m_pMainFrame->GetActiveDocument() : nullptr; }
+
+void CWidgetWindows::CreateProjectFrame(CFrelDoc* doc)
+{
+    if (doc && m_app.m_pProjectTemplate) m_app.m_pProjectTemplate->CreateFrame(*doc);
+}
+
+void CWidgetWindows::CreateConstructionFrame(CFrelDoc* doc)
+{
+    if (doc && m_app.m_pConstructionTemplate) m_app.m_pConstructionTemplate->CreateFrame(*doc);
+}
+
+const CRuntimeClass* CWidgetWindows::GetViewClass(ProjectView view)
+{
+    switch (view) {
+    case ProjectView::ClipBin: return RUNTIME_CLASS(CPlaceholderBinView);
+    case ProjectView::VideoStrips: return RUNTIME_CLASS(CPlaceholderVideoView);
+    case ProjectView::SoundStrips: return RUNTIME_CLASS(CPlaceholderSoundView);
+    }
+    return nullptr;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The application's windows on Qt Widgets: the main window and the document
+// windows, and the services the project asks of the main window.
+#include <memory>
+
+#include "app/AppWindows.h"
+#include "project/services/MainFrameServices.h"
+
+class CFrelApp;
+class CMainFrame;
+
+class CWidgetWindows : public IAppWindows, public CNullMainFrameServices {
+public:
+    explicit CWidgetWindows(CFrelApp& app);
+    ~CWidgetWindows() override;
+
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+
+    BOOL CreateMainFrame() override;
+    BOOL CreateDocumentFrame(CDocTemplate& tmpl, CDocument& doc) override;
+    void CloseDocumentFrames(CDocument& doc) override;
+    void ShowMainFrame() override;
+    CDocument* GetActiveDocument() override;
+
+    void CreateProjectFrame(CFrelDoc* doc) override;
+    void CreateConstructionFrame(CFrelDoc* doc) override;
+    const CRuntimeClass* GetViewClass(ProjectView view) override;
+    void RebuildClipBin(CView*) override {}
+
+private:
+    CFrelApp& m_app;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+};

@@ -1,0 +1,241 @@
+#include "ui/frames/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "platform/framework/DocManager.h"
+#include "platform/framework/Exception.h"
+#include "platform/framework/MessageBox.h"
+#include "res/menus/Menus.h"
+#include "ui/commands/ActionRegistry.h"
+#include "ui/frames/DocFrame.h"
+
+namespace {
+// The update pass runs when the program is idle, as often as this.
+constexpr int kIdleUpdateMs = 250;
+constexpr UINT kWindowCascade = 57650;
+constexpr UINT kWindowTileHorz = 57651;
+constexpr UINT kWindowArrange = 57649;
+
+// Qt does not catch: a failing command is reported and the program goes on.
+template <typename F>
+bool Guarded(F&& f)
+{
+    try {
+        return f();
+    } catch (CException* e) {
+        AfxMessageBox(e->GetErrorMessage());
+        e->Delete();
+    } catch (const std::exception& e) {
+        AfxMessageBox(e.what());
+    }
+    return true;
+}
+}
+
+CMainFrame::CMainFrame(CDocManager& documents, QWidget* parent)
+    : QMainWindow(parent), m_documents(documents), m_pActions(new CActionRegistry(this)),
+      m_pMdiArea(new QMdiArea(this)), m_pIdleTimer(new QTimer(this))
+{
+    setObjectName("CMainFrame");
+    setWindowTitle("Frel30");
+    setMinimumSize(600, 400);
+    m_pMdiArea->setObjectName("59648");
+    m_pMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    setCentralWidget(m_pMdiArea);
+    statusBar()->setObjectName("59393");
+    statusBar()->showMessage("Ready");
+
+    m_pActions->SetRouters([this](UINT id) { return RouteCommand(id); }, [this](CCmdUI& ui) { return RouteUpdate(ui); });
+    m_commands.AddCommand(ID_APP_EXIT, [this] { close(); });
+    m_commands.AddCommand(kWindowCascade, [this] { m_pMdiArea->cascadeSubWindows(); });
+    m_commands.AddCommand(kWindowTileHorz, [this] { m_pMdiArea->tileSubWindows(); });
+    m_commands.AddCommand(kWindowArrange, [this] { m_pMdiArea->tileSubWindows(); });
+    BuildMenus();
+
+    connect(m_pIdleTimer, &QTimer::timeout, this, [this] { m_pActions->UpdateAll(); });
+    m_pIdleTimer->start(kIdleUpdateMs);
+    m_pActions->UpdateAll();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::BuildMenus()
+{
+    CMenu menu;
+    LoadMenu(kMainMenu, menu);
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(UINT(i), text, MF_BYPOSITION);
+        QMenu* popup = menuBar()->addMenu(QString::fromStdString(text));
+        if (CMenu* sub = menu.GetSubMenu(i)) FillMenu(popup, *sub);
+        if (i == 0) {
+            m_pFileMenu = popup;
+            AddFileCommands(popup);
+        }
+        if (text == "&Window") {
+            popup->addSeparator();
+            popup->addAction(m_pActions->Action(kWindowCascade, "&Cascade"));
+            popup->addAction(m_pActions->Action(kWindowTileHorz, "&Tile"));
+            QAction* listStart = popup->addSeparator();
+            connect(popup, &QMenu::aboutToShow, this, [this, popup, listStart] {
+                // The window list follows the separator and is rebuilt each time.
+                const QList<QAction*> actions = popup->actions();
+                for (qsizetype k = actions.indexOf(listStart) + 1; k < actions.size(); ++k) {
+                    popup->removeAction(actions[k]);
+                    delete actions[k];
+                }
+                FillWindowList(popup);
+            });
+        }
+    }
+}
+
+void CMainFrame::FillMenu(QMenu* menu, const CMenu& source)
+{
+    connect(menu, &QMenu::aboutToShow, m_pActions, &CActionRegistry::UpdateAll);
+    for (int i = 0; i < source.GetMenuItemCount(); ++i) {
+        CString text;
+        source.GetMenuString(UINT(i), text, MF_BYPOSITION);
+        if (CMenu* sub = source.GetSubMenu(i)) {
+            FillMenu(menu->addMenu(QString::fromStdString(text)), *sub);
+            continue;
+        }
+        const UINT id = source.GetMenuItemID(i);
+        if (id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        menu->addAction(m_pActions->Action(id, text));
+    }
+}
+
+void CMainFrame::AddFileCommands(QMenu* file)
+{
+    // After New, Open and Recover, as the framework's File popup has them.
+    QAction* before = file->actions().size() > 3 ? file->actions()[3] : nullptr;
+    file->insertAction(before, m_pActions->Action(ID_FILE_CLOSE, "&Close"));
+    file->insertAction(before, m_pActions->Action(ID_FILE_SAVE, "&Save"));
+    file->insertAction(before, m_pActions->Action(ID_FILE_SAVE_AS, "Save &As..."));
+    m_pRecentSeparator = file->addSeparator();
+    for (int i = 0; i < kRecentFileCount; ++i) file->addAction(m_pActions->Action(ID_FILE_MRU_FILE1 + i, "Recent File"));
+    file->addSeparator();
+    file->addAction(m_pActions->Action(ID_APP_EXIT, "E&xit"));
+    connect(file, &QMenu::aboutToShow, this, [this] { FillRecentFiles(); });
+    FillRecentFiles();
+}
+
+void CMainFrame::FillRecentFiles()
+{
+    const auto& files = m_documents.m_recentFiles.GetFiles();
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        QAction* action = m_pActions->Find(ID_FILE_MRU_FILE1 + i);
+        const bool present = size_t(i) < files.size();
+        action->setVisible(present);
+        if (present) action->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[size_t(i)])));
+    }
+}
+
+void CMainFrame::FillWindowList(QMenu* window)
+{
+    int n = 0;
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList()) {
+        if (!sub->isVisible()) continue;
+        ++n;
+        QAction* item = window->addAction(QString("&%1 %2").arg(n).arg(sub->windowTitle()));
+        item->setCheckable(true);
+        item->setChecked(sub == m_pMdiArea->activeSubWindow());
+        connect(item, &QAction::triggered, this, [this, sub] { m_pMdiArea->setActiveSubWindow(sub); });
+    }
+}
+
+CDocFrame* CMainFrame::GetActiveFrame() const
+{
+    QMdiSubWindow* sub = m_pMdiArea->currentSubWindow();
+    return qobject_cast<CDocFrame*>(sub);
+}
+
+CDocument* CMainFrame::GetActiveDocument() const
+{
+    CDocFrame* frame = GetActiveFrame();
+    return frame ? frame->GetDocument() : nullptr;
+}
+
+std::vector<CDocFrame*> CMainFrame::FramesOf(const CDocument* doc) const
+{
+    std::vector<CDocFrame*> frames;
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList())
+        if (auto* frame = qobject_cast<CDocFrame*>(sub); frame && frame->GetDocument() == doc) frames.push_back(frame);
+    return frames;
+}
+
+void CMainFrame::AddFrame(CDocFrame* frame)
+{
+    m_pMdiArea->addSubWindow(frame);
+    connect(frame, &CDocFrame::closeRequested, this, &CMainFrame::OnFrameCloseRequested);
+    frame->show();
+}
+
+void CMainFrame::CloseFramesOf(const CDocument* doc)
+{
+    for (CDocFrame* frame : FramesOf(doc)) {
+        frame->DetachDocument();
+        frame->close();
+    }
+}
+
+void CMainFrame::OnFrameCloseRequested(CDocFrame* frame)
+{
+    CDocument* doc = frame->GetDocument();
+    if (FramesOf(doc).size() > 1) {
+        frame->DetachDocument();
+        frame->close();
+        return;
+    }
+    if (m_bProcessing || !m_documents.SaveModified(*doc)) return;
+    m_documents.CloseDocument(*doc);
+}
+
+bool CMainFrame::RouteCommand(UINT id)
+{
+    // While processing, the processing dialog alone takes commands.
+    if (m_bProcessing) return false;
+    return Guarded([&] {
+        if (CDocument* doc = GetActiveDocument())
+            if (doc->OnCommand(id)) return true;
+        if (m_commands.OnCommand(id)) return true;
+        return m_documents.OnCommand(id) != FALSE;
+    });
+}
+
+bool CMainFrame::RouteUpdate(CCmdUI& ui)
+{
+    if (m_bProcessing) return false;
+    bool handled = false;
+    Guarded([&] {
+        if (CDocument* doc = GetActiveDocument())
+            if (doc->OnUpdateCommand(ui)) return handled = true;
+        if (m_commands.OnUpdateCommand(ui)) return handled = true;
+        return handled = m_documents.OnUpdateCommand(ui) != FALSE;
+    });
+    // Titles follow names and the modified flag.
+    if (CDocFrame* frame = GetActiveFrame(); frame && ui.m_nID == ID_FILE_SAVE) frame->UpdateTitle();
+    return handled;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_bProcessing || !m_documents.SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    m_pIdleTimer->stop();
+    m_documents.CloseAllDocuments();
+    event->accept();
+}

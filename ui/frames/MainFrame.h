@@ -1,0 +1,65 @@
+#pragma once
+// The main window: menus from menu 113 over one action registry, the status bar,
+// the MDI area for the construction and project windows, and the routing of every
+// command (the active window's document, the main window, the application).
+#include <QMainWindow>
+#include <functional>
+
+#include "platform/framework/CmdTarget.h"
+
+class CActionRegistry;
+class CDocFrame;
+class CDocManager;
+class CDocument;
+class CMenu;
+class QMdiArea;
+class QMenu;
+class QTimer;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CDocManager& documents, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CActionRegistry& Actions() { return *m_pActions; }
+    QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    CDocFrame* GetActiveFrame() const;
+    CDocument* GetActiveDocument() const;
+    // The frames that show `doc`.
+    std::vector<CDocFrame*> FramesOf(const CDocument* doc) const;
+    void AddFrame(CDocFrame* frame);
+    // Closes the frames of a document that is going.
+    void CloseFramesOf(const CDocument* doc);
+
+    // Routing as the commands travel: the active document, the main window's own
+    // commands, then the application.
+    bool RouteCommand(UINT id);
+    bool RouteUpdate(CCmdUI& ui);
+    void SetProcessing(bool processing) { m_bProcessing = processing; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class CFrameCommands : public CCmdTarget {
+    public:
+        using CCmdTarget::AddCommand;
+    };
+
+    void BuildMenus();
+    void FillMenu(QMenu* menu, const CMenu& source);
+    void AddFileCommands(QMenu* file);
+    void FillRecentFiles();
+    void FillWindowList(QMenu* window);
+    void OnFrameCloseRequested(CDocFrame* frame);
+
+    CDocManager& m_documents;
+    CActionRegistry* m_pActions;
+    QMdiArea* m_pMdiArea;
+    QTimer* m_pIdleTimer;
+    QMenu* m_pFileMenu = nullptr;
+    QAction* m_pRecentSeparator = nullptr;
+    CFrameCommands m_commands;
+    bool m_bProcessing = false;
+};
