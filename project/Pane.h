@@ -8,6 +8,7 @@
 #include "platform/framework/String.h"
 #include "platform/gdi/Bitmap.h"
 #include "project/GroupMember.h"
+#include "project/StripCells.h"
 #include "project/StripDrawContext.h"
 
 class CArchive;
@@ -108,6 +109,12 @@ public:
     BOOL DrawCellThumbnail(const StripDrawContext& ctx, LONG key, const CRect& cell, COLORREF placeholder,
                            ThumbnailPass& pass, Make&& make);
 
+    // The strip by display mode: a cell per ruler cell (0), the body in `body` (1), or
+    // the body with the cells of the first and the last frame (2). `cell(f, rect, pass)`
+    // draws the cell of clip frame f.
+    template <class Cell>
+    void DrawModeCells(const StripDrawContext& ctx, COLORREF body, Cell&& cell);
+
     void Serialize(CArchive& ar) override;
 
     BOOL m_bMissing = FALSE;
@@ -154,4 +161,29 @@ BOOL CPane::DrawCellThumbnail(const StripDrawContext& ctx, LONG key, const CRect
         make(m_cache, key, cell);
     }
     return FALSE;
+}
+
+template <class Cell>
+void CPane::DrawModeCells(const StripDrawContext& ctx, COLORREF body, Cell&& cell)
+{
+    if (!ctx.pDC || ctx.framesPerCell <= 0 || ctx.cellWidth <= 0) return;
+    CDC& dc = *ctx.pDC;
+    CRect area;
+    area.IntersectRect(ctx.clip, CRect(0, 0, 16000, 16000));
+    ThumbnailPass pass;
+    const int saved = dc.SaveDC();
+    if (m_nDisplayMode == 0) {
+        dc.IntersectClipRect(area);
+        ForEachVisibleCell(ctx, GetLength(), area, [&](int64_t f, const CRect& r, const CRect&) { cell(f, r, pass); });
+    } else {
+        DrawBody(ctx, body);
+        if (m_nDisplayMode == 2) {
+            dc.IntersectClipRect(area);
+            const CSize size(ctx.cellWidth, ctx.stripHeight);
+            cell(int64_t(0), CRect(CPoint(ctx.clip.left, ctx.clip.top), size), pass);
+            cell(int64_t(GetLength()) - 1, CRect(CPoint(ctx.clip.right - ctx.cellWidth, ctx.clip.top), size), pass);
+        }
+    }
+    dc.RestoreDC(saved);
+    dc.RemoveClip();
 }

@@ -9,6 +9,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/gdi/DC.h"
 #include "project/ClipFileOpening.h"
+#include "project/ClipMath.h"
 #include "project/FrelDoc.h"
 #include "project/StripCells.h"
 #include "project/services/InterfaceColorSource.h"
@@ -24,20 +25,6 @@ constexpr int kMovieInfoTemplate = 259;
 constexpr int kMovieStripColorIndex = 11;
 constexpr COLORREF kUncachedCell = RGB(250, 49, 5);
 
-int TruncToInt(double v)
-{
-    if (!(v == v)) return 0;
-    if (v <= double(INT_MIN)) return INT_MIN;
-    if (v >= double(INT_MAX)) return INT_MAX;
-    return int(v);
-}
-
-DWORD TruncToMark(double v)
-{
-    if (!(v > 0.0)) return 0;
-    if (v >= 4294967295.0) return 0xFFFFFFFEu;  // never the unset mark
-    return DWORD(v);
-}
 }
 
 CPaneAVI::CPaneAVI() = default;
@@ -245,31 +232,9 @@ void CPaneAVI::DrawThumbnailCell(const StripDrawContext& ctx, int64_t s, const C
 
 void CPaneAVI::DrawOnStrip(const StripDrawContext& ctx)
 {
-    if (ctx.pDC && ctx.framesPerCell > 0 && ctx.cellWidth > 0) {
-        CDC& dc = *ctx.pDC;
-        const int cw = ctx.cellWidth;
-        CRect area;
-        area.IntersectRect(ctx.clip, CRect(0, 0, 16000, 16000));
-        ThumbnailPass pass;
-        const int saved = dc.SaveDC();
-        if (m_nDisplayMode == 0) {
-            dc.IntersectClipRect(area);
-            ForEachVisibleCell(ctx, GetLength(), area, [&](int64_t f, const CRect& cell, const CRect&) {
-                DrawThumbnailCell(ctx, SourceFrameAt(double(f)), cell, pass);
-            });
-        } else {
-            DrawBody(ctx, kMovieStripColor);
-            if (m_nDisplayMode == 2) {
-                dc.IntersectClipRect(area);
-                const CSize size(cw, ctx.stripHeight);
-                DrawThumbnailCell(ctx, SourceFrameAt(0.0), CRect(CPoint(ctx.clip.left, ctx.clip.top), size), pass);
-                DrawThumbnailCell(ctx, SourceFrameAt(double(GetLength()) - 1.0),
-                                  CRect(CPoint(ctx.clip.right - cw, ctx.clip.top), size), pass);
-            }
-        }
-        dc.RestoreDC(saved);
-        dc.RemoveClip();
-    }
+    DrawModeCells(ctx, kMovieStripColor, [&](int64_t f, const CRect& cell, ThumbnailPass& pass) {
+        DrawThumbnailCell(ctx, SourceFrameAt(double(f)), cell, pass);
+    });
     CPaneVideo::DrawOnStrip(ctx);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/framework/File.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/SplitPath.h"
+#include "project/ClipMath.h"
 #include "project/FrelDoc.h"
 #include "project/SourceStep.h"
 #include "project/StripCells.h"
@@ -155,31 +156,9 @@ void CPaneSeq::DrawThumbnailCell(const StripDrawContext& ctx, int s, const CRect
 
 void CPaneSeq::DrawOnStrip(const StripDrawContext& ctx)
 {
-    if (ctx.pDC && ctx.framesPerCell > 0 && ctx.cellWidth > 0) {
-        CDC& dc = *ctx.pDC;
-        const int cw = ctx.cellWidth;
-        CRect area;
-        area.IntersectRect(ctx.clip, CRect(0, 0, 16000, 16000));
-        ThumbnailPass pass;
-        const int saved = dc.SaveDC();
-        if (m_nDisplayMode == 0) {
-            dc.IntersectClipRect(area);
-            ForEachVisibleCell(ctx, GetLength(), area, [&](int64_t f, const CRect& cell, const CRect&) {
-                DrawThumbnailCell(ctx, PictureAt(double(f)), cell, pass);
-            });
-        } else {
-            DrawBody(ctx, kPictureStripColor);
-            if (m_nDisplayMode == 2) {
-                dc.IntersectClipRect(area);
-                DrawThumbnailCell(ctx, PictureAt(0.0), StripCellRect(ctx.clip.left, ctx.clip.top, cw, ctx.stripHeight),
-                                  pass);
-                DrawThumbnailCell(ctx, PictureAt(double(GetLength()) - 1.0),
-                                  StripCellRect(int64_t(ctx.clip.right) - cw, ctx.clip.top, cw, ctx.stripHeight), pass);
-            }
-        }
-        dc.RestoreDC(saved);
-        dc.RemoveClip();
-    }
+    DrawModeCells(ctx, kPictureStripColor, [&](int64_t f, const CRect& cell, ThumbnailPass& pass) {
+        DrawThumbnailCell(ctx, PictureAt(double(f)), cell, pass);
+    });
     CPaneVideo::DrawOnStrip(ctx);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/framework/FileException.h"
 #include "platform/win/SplitPath.h"
 #include "project/ClipFileOpening.h"
+#include "project/ClipMath.h"
 #include "project/FrelDoc.h"
 #include "project/services/ProjectServices.h"
 #include "res/Strings.h"
@@ -18,14 +19,6 @@ namespace {
 constexpr UINT kIdsSound = 97;
 constexpr UINT kIdsSoundFilter = 149;
 constexpr int kSoundInfoTemplate = 298;
-
-int TruncToInt(double v)
-{
-    if (!(v == v)) return 0;
-    if (v <= double(INT_MIN)) return INT_MIN;
-    if (v >= double(INT_MAX)) return INT_MAX;
-    return int(v);
-}
 
 // The format the tuning dialog plays: the given one, made 16-bit PCM when it is not PCM.
 WAVEFORMATEX PlaybackFormat(const WAVEFORMATEX& format)

@@ -78,31 +78,10 @@ void CPaneSound::DrawEnvelope(const StripDrawContext& ctx)
 
 void CPaneSound::DrawOnStrip(const StripDrawContext& ctx)
 {
-    if (ctx.pDC && ctx.framesPerCell > 0 && ctx.cellWidth > 0) {
-        CDC& dc = *ctx.pDC;
-        const int cw = ctx.cellWidth;
-        CRect area;
-        area.IntersectRect(ctx.clip, CRect(0, 0, 16000, 16000));
-        ThumbnailPass pass;
-        const int saved = dc.SaveDC();
-        if (m_nDisplayMode == 0) {
-            dc.IntersectClipRect(area);
-            ForEachVisibleCell(ctx, GetLength(), area, [&](int64_t f, const CRect& cell, const CRect&) {
-                DrawWaveformCell(ctx, int(f), cell, pass);
-            });
-        } else {
-            DrawBody(ctx, kSoundBodyColor);
-            if (m_nDisplayMode == 2) {
-                dc.IntersectClipRect(area);
-                const CSize size(cw, ctx.stripHeight);
-                DrawWaveformCell(ctx, 0, CRect(CPoint(ctx.clip.left, ctx.clip.top), size), pass);
-                DrawWaveformCell(ctx, GetLength() - 1, CRect(CPoint(ctx.clip.right - cw, ctx.clip.top), size), pass);
-            }
-        }
-        dc.RestoreDC(saved);
-        dc.RemoveClip();
-        DrawEnvelope(ctx);
-    }
+    DrawModeCells(ctx, kSoundBodyColor, [&](int64_t f, const CRect& cell, ThumbnailPass& pass) {
+        DrawWaveformCell(ctx, int(f), cell, pass);
+    });
+    if (ctx.pDC) DrawEnvelope(ctx);
     CPane::DrawOnStrip(ctx);
 }
 
