@@ -2,7 +2,12 @@
 
 #include <cstdio>
 
+#include "app/ShellRegistration.h"
+#include "app/SoundComponent.h"
 #include "effects/ToolHostSite.h"
+#include "lib/Tonbrek/Tonbrek.h"
+#include "platform/framework/MessageBox.h"
+#include "res/Strings.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/ArchiveException.h"
 #include "platform/framework/Exception.h"
@@ -45,6 +50,8 @@ CFrelApp::CFrelApp(const CString& programPath)
 
 CFrelApp::~CFrelApp()
 {
+    // Also when exit never ran (a start-up that stopped later).
+    if (m_pSoundOutput) m_pSoundOutput->Release();
     if (m_bServicesInstalled && GetProjectServices().app == this) {
         ProjectServices services = GetProjectServices();
         services.app = nullptr;
@@ -91,7 +98,16 @@ BOOL CFrelApp::InitInstance()
     AddDocTemplates();
     if (m_pWindows && !m_pWindows->CreateMainFrame()) return FALSE;
     if (!m_strFileToOpen.empty() && !OpenDocumentFile(m_strFileToOpen)) return FALSE;
-    if (m_pWindows) m_pWindows->ShowMainFrame();
+    if (m_pWindows) {
+        // After the file to open was opened, so that a failed start-up writes nothing.
+        const CString data = GetDataFolder();
+        const size_t cut = data.size() > 1 ? data.rfind('/', data.size() - 2) : CString::npos;
+        if (cut != CString::npos) RegisterProjectFileType(m_strProgramPath, data.substr(0, cut + 1));
+        m_pWindows->ShowMainFrame();
+    }
+    bool libraryFound = false;
+    m_pSoundOutput = CreateSoundOutput(m_strProgramFolder, libraryFound);
+    if (!libraryFound) AfxMessageBox(LoadString(107), MB_OK);
     return TRUE;
 }
 
@@ -150,6 +166,10 @@ int CFrelApp::ExitInstance()
         });
     }
     m_bFilesRead = false;
+    if (m_pSoundOutput) {
+        m_pSoundOutput->Release();
+        m_pSoundOutput = nullptr;
+    }
     m_customTransitions.clear();
     m_presets.clear();
     return 0;

@@ -11,6 +11,8 @@
 #include "platform/win/Profile.h"
 #include "project/services/ApplicationState.h"
 
+struct ISoundOutput;
+
 class CFrelApp : public CApplicationState {
 public:
     // `programPath`: the program file the settings are named after (the running
@@ -52,6 +54,8 @@ public:
     CInterfaceColors m_colors;
     BOOL m_bProcessing = FALSE;
     BOOL m_bRestoring = FALSE;
+    // The sound output component's object; null when it could not be made.
+    ISoundOutput* m_pSoundOutput = nullptr;
     CDocTemplate* m_pProjectTemplate = nullptr;
     CDocTemplate* m_pConstructionTemplate = nullptr;
 

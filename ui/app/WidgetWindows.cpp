@@ -16,7 +16,7 @@ CWidgetWindows::~CWidgetWindows() = default;
 
 BOOL CWidgetWindows::CreateMainFrame()
 {
-    m_pMainFrame = std::make_unique<CMainFrame>(m_app.GetDocManager());
+    m_pMainFrame = std::make_unique<CMainFrame>(m_app);
     return TRUE;
 }
 
@@ -39,6 +39,7 @@ void CWidgetWindows::ShowMainFrame()
     // Without a window manager "maximised" means nothing: take the free screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainFrame->setGeometry(screen->availableGeometry());
     m_pMainFrame->showMaximized();
+    m_pMainFrame->RestoreFloatingWindows();
 }
 
 CDocument* CWidgetWindows::GetActiveDocument() { return m_pMainFrame ? m_pMainFrame->GetActiveDocument() : nullptr; }

@@ -9,7 +9,15 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <QFileInfo>
+#include <QProcess>
+
+#include "app/FrelApp.h"
 #include "platform/framework/DocManager.h"
+#include "project/FrelDoc.h"
+#include "res/Strings.h"
+#include "ui/frames/MiniFrameWndPos.h"
+#include "ui/widgets/FrameToolBar.h"
 #include "platform/framework/Exception.h"
 #include "platform/framework/MessageBox.h"
 #include "res/menus/Menus.h"
@@ -39,8 +47,8 @@ bool Guarded(F&& f)
 }
 }
 
-CMainFrame::CMainFrame(CDocManager& documents, QWidget* parent)
-    : QMainWindow(parent), m_documents(documents), m_pActions(new CActionRegistry(this)),
+CMainFrame::CMainFrame(CFrelApp& app, QWidget* parent)
+    : QMainWindow(parent), m_documents(app.GetDocManager()), m_app(app), m_pActions(new CActionRegistry(this)),
       m_pMdiArea(new QMdiArea(this)), m_pIdleTimer(new QTimer(this))
 {
     setObjectName("CMainFrame");
@@ -59,9 +67,86 @@ CMainFrame::CMainFrame(CDocManager& documents, QWidget* parent)
     m_commands.AddCommand(kWindowArrange, [this] { m_pMdiArea->tileSubWindows(); });
     BuildMenus();
 
-    connect(m_pIdleTimer, &QTimer::timeout, this, [this] { m_pActions->UpdateAll(); });
+    CProfile& profile = m_app.GetProfile();
+    m_bTextLabels = profile.GetProfileInt("TOOLBAR", "COOL", 1) != 0;
+    m_pToolBar = new CFrameToolBar(this);
+    m_pToolBar->SetCommandSender([this](UINT id) { RouteCommand(id); });
+    m_pToolBar->setToolButtonStyle(m_bTextLabels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    addToolBar(m_pToolBar);
+
+    m_pPreview = CreateFloatingWindow("PREVIEW_WND", 8, 100, 100);
+    m_pPalette = CreateFloatingWindow("TRANSITION_WND", 9, 300, 200);
+    m_pNavigator = CreateFloatingWindow("NAVIGATOR_WND", 94, 250, 100);
+    AddFrameCommands();
+
+    connect(m_pIdleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
     m_pIdleTimer->start(kIdleUpdateMs);
+    UpdateCommands();
+}
+
+CMiniFrameWndPos* CMainFrame::CreateFloatingWindow(const char* section, UINT titleId, int width, int height)
+{
+    auto* window = new CMiniFrameWndPos(section, QString::fromStdString(LoadString(titleId)), this,
+                                        m_pMdiArea->viewport());
+    window->resize(width, height);
+    window->RestorePlacement(m_app.GetProfile());
+    return window;
+}
+
+void CMainFrame::AddToggle(UINT id, CMiniFrameWndPos* window)
+{
+    m_commands.AddCommand(id, [window] { window->setVisible(!window->isVisible()); },
+                          [window](CCmdUI& ui) {
+                              ui.Enable();
+                              ui.SetCheck(window->isVisible() ? 1 : 0);
+                          });
+}
+
+void CMainFrame::AddFrameCommands()
+{
+    // New, then "Refresh scroll" for the new project's windows.
+    m_commands.AddCommand(ID_FILE_NEW, [this] {
+        if (m_documents.OnFileNew()) RouteCommand(32915);
+    });
+    AddToggle(32830, m_pPreview);
+    AddToggle(32831, m_pPalette);
+    AddToggle(32871, m_pNavigator);
+    m_commands.AddCommand(32913, [this] {
+        m_bTextLabels = !m_bTextLabels;
+        m_pToolBar->setToolButtonStyle(m_bTextLabels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    }, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(m_bTextLabels ? 1 : 0);
+    });
+    m_commands.AddCommand(32914, [this] { m_pToolBar->setVisible(m_pToolBar->isHidden()); }, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(m_pToolBar->isHidden() ? 0 : 1);
+    });
+    m_commands.AddCommand(kCmdTextLabel, [] {}, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    m_commands.AddCommand(32930, [this] { m_app.m_bAutoPlay = m_app.m_bAutoPlay ? FALSE : TRUE; }, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(m_app.m_bAutoPlay ? 1 : 0);
+    });
+    const QString capture = QString::fromStdString(m_app.m_strProgramFolder + "Capture");
+    m_commands.AddCommand(32843, [capture] { QProcess::startDetached(capture, {}); },
+                          [capture](CCmdUI& ui) { ui.Enable(QFileInfo(capture).isExecutable()); });
+    // Ruler unit commands from the list go to the active project.
+}
+
+void CMainFrame::UpdateCommands()
+{
     m_pActions->UpdateAll();
+    auto* doc = dynamic_cast<CFrelDoc*>(GetActiveDocument());
+    m_pToolBar->UpdateRulerUnits(doc != nullptr, doc ? doc->GetRulerUnit() : -1);
+}
+
+void CMainFrame::RestoreFloatingWindows()
+{
+    CProfile& profile = m_app.GetProfile();
+    for (CMiniFrameWndPos* window : {m_pPalette, m_pPreview, m_pNavigator}) {
+        if (profile.GetProfileInt(window->GetSection(), "POPUP", 1) == 0) window->SetPopup(false);
+        window->setVisible(profile.GetProfileInt(window->GetSection(), "VISIBLE", 1) > 0);
+    }
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -231,11 +316,18 @@ bool CMainFrame::RouteUpdate(CCmdUI& ui)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_bProcessing || !m_documents.SaveAllModified()) {
+    if (m_bProcessing) {
+        event->ignore();
+        return;
+    }
+    CProfile& profile = m_app.GetProfile();
+    for (CMiniFrameWndPos* window : {m_pNavigator, m_pPalette, m_pPreview}) window->SavePosition(profile);
+    if (!m_documents.SaveAllModified()) {
         event->ignore();
         return;
     }
     m_pIdleTimer->stop();
     m_documents.CloseAllDocuments();
+    profile.WriteProfileInt("TOOLBAR", "COOL", m_bTextLabels ? 1 : 0);
     event->accept();
 }

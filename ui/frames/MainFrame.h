@@ -10,6 +10,9 @@
 class CActionRegistry;
 class CDocFrame;
 class CDocManager;
+class CFrameToolBar;
+class CFrelApp;
+class CMiniFrameWndPos;
 class CDocument;
 class CMenu;
 class QMdiArea;
@@ -19,7 +22,7 @@ class QTimer;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CDocManager& documents, QWidget* parent = nullptr);
+    explicit CMainFrame(CFrelApp& app, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     CActionRegistry& Actions() { return *m_pActions; }
@@ -38,6 +41,15 @@ public:
     bool RouteUpdate(CCmdUI& ui);
     void SetProcessing(bool processing) { m_bProcessing = processing; }
 
+    // Docks the floating windows stored as docked and shows those stored as visible.
+    void RestoreFloatingWindows();
+    CMiniFrameWndPos* GetPreviewWnd() const { return m_pPreview; }
+    CMiniFrameWndPos* GetPalette() const { return m_pPalette; }
+    CMiniFrameWndPos* GetNavigator() const { return m_pNavigator; }
+    CFrameToolBar* GetToolBar() const { return m_pToolBar; }
+    // The idle update of every command and of the ruler-units list.
+    void UpdateCommands();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -53,6 +65,17 @@ private:
     void FillRecentFiles();
     void FillWindowList(QMenu* window);
     void OnFrameCloseRequested(CDocFrame* frame);
+    void AddFrameCommands();
+    CMiniFrameWndPos* CreateFloatingWindow(const char* section, UINT titleId, int width, int height);
+    void AddToggle(UINT id, CMiniFrameWndPos* window);
+
+    CFrelApp& m_app;
+    CFrameToolBar* m_pToolBar = nullptr;
+    CMiniFrameWndPos* m_pPreview = nullptr;
+    CMiniFrameWndPos* m_pPalette = nullptr;
+    CMiniFrameWndPos* m_pNavigator = nullptr;
+    // "TOOLBAR"/"COOL": the toolbar shows text labels.
+    bool m_bTextLabels = true;
 
     CDocManager& m_documents;
     CActionRegistry* m_pActions;

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
@@ -16,11 +17,15 @@
 #include "ui/commands/ActionRegistry.h"
 #include "ui/frames/DocFrame.h"
 #include "ui/frames/MainFrame.h"
+#include "ui/frames/MiniFrameWndPos.h"
+#include "ui/widgets/FrameToolBar.h"
+#include "project/FrelDoc.h"
 #include "ui/services/WidgetDialogFactory.h"
 
 namespace {
 
-// The application with its windows, its program file in the data folder.
+// The application with its windows; the program folder is the test's, with the
+// sound component beside it.
 class Editor : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,7 +53,7 @@ protected:
     int FrameCount() { return int(Frame().GetMdiArea()->subWindowList().size()); }
     CString ProjectPath(const char* name) { return GetDataFolder() + name; }
 
-    CFrelApp app{GetDataFolder() + "Frel30"};
+    CFrelApp app;
     CWidgetWindows windows{app};
     CWidgetDialogFactory dialogs;
     std::unique_ptr<CProjectServicesScope> scope;
@@ -59,6 +64,10 @@ protected:
 TEST_F(Editor, NewSaveAsCloseAndOpenOfARealProject)
 {
     ASSERT_TRUE(app.InitInstance());
+    // The sound component, under SDL's dummy driver; no message 107.
+    EXPECT_NE(app.m_pSoundOutput, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(GetDataFolder() + "../applications/frel30.desktop"));
+    EXPECT_TRUE(std::filesystem::exists(GetDataFolder() + "../mime/packages/frel30.xml"));
     ASSERT_TRUE(Run(ID_FILE_NEW));
     ASSERT_EQ(FrameCount(), 2);
     CDocument* doc = Frame().GetActiveDocument();
@@ -139,6 +148,73 @@ TEST_F(Editor, ExitAsksForModifiedProjectsAndKeepsWhatWasNotConfirmed)
     app.ExitInstance();
     CProfile& profile = app.GetProfile();
     EXPECT_EQ(profile.GetProfileString("Recent File List", "File1", CString()), path);
+}
+
+
+TEST_F(Editor, FloatingWindowsAndTheToolbarChoiceSurviveARestart)
+{
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(Frame().GetPreviewWnd()->windowTitle(), "Preview");
+    EXPECT_EQ(Frame().GetPalette()->windowTitle(), "Transitions");
+    EXPECT_EQ(Frame().GetNavigator()->windowTitle(), "Navigator");
+    // A first start: every floating window shown, floating, half the screen.
+    for (CMiniFrameWndPos* w : {Frame().GetPreviewWnd(), Frame().GetPalette(), Frame().GetNavigator()}) {
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->IsPopup());
+        EXPECT_EQ(w->ScreenRect(), QRect(256, 192, 512, 384));
+    }
+    ASSERT_TRUE(Run(32913));  // text labels off
+    Frame().GetPalette()->SetPopup(false);
+    EXPECT_EQ(Frame().GetPalette()->parentWidget(), Frame().GetMdiArea()->viewport());
+    EXPECT_EQ(Frame().GetPalette()->ScreenRect().topLeft(), QPoint(256, 192));
+    ASSERT_TRUE(Run(32830));  // preview hidden
+    ASSERT_TRUE(Frame().close());
+    app.ExitInstance();
+    CProfile& profile = app.GetProfile();
+    EXPECT_EQ(profile.GetProfileInt("TOOLBAR", "COOL", 9), 0);
+    EXPECT_EQ(profile.GetProfileInt("TRANSITION_WND", "POPUP", 9), 0);
+    EXPECT_EQ(profile.GetProfileInt("TRANSITION_WND", "X", 9), 256);
+    EXPECT_EQ(profile.GetProfileInt("PREVIEW_WND", "VISIBLE", 9), 0);
+
+    CFrelApp next;
+    CWidgetWindows nextWindows(next);
+    ProjectServices services = GetProjectServices();
+    services.mainFrame = &nextWindows;
+    CProjectServicesScope nextScope(services);
+    next.SetWindows(&nextWindows);
+    ASSERT_TRUE(next.InitInstance());
+    CMainFrame& frame = *nextWindows.GetMainFrame();
+    EXPECT_FALSE(frame.GetPalette()->IsPopup());
+    EXPECT_EQ(frame.GetPalette()->parentWidget(), frame.GetMdiArea()->viewport());
+    EXPECT_FALSE(frame.GetPreviewWnd()->isVisible());
+    frame.Actions().UpdateAction(32913);
+    EXPECT_FALSE(frame.Actions().Find(32913)->isChecked());
+    next.GetDocManager().CloseAllDocuments();
+}
+
+TEST_F(Editor, TheRulerUnitsListFollowsTheProjectAndSendsTheChosenUnit)
+{
+    ASSERT_TRUE(app.InitInstance());
+    QComboBox* list = Frame().GetToolBar()->RulerUnitsList();
+    ASSERT_EQ(list->count(), 15);
+    EXPECT_EQ(list->itemText(0), "1frame");
+    EXPECT_EQ(list->itemText(10), "1 min");
+    EXPECT_FALSE(list->isEnabled());
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    auto* doc = dynamic_cast<CFrelDoc*>(Frame().GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    Frame().UpdateCommands();
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(list->currentIndex(), doc->GetRulerUnit());
+    // Following the project sends nothing; a choice sends 32798 + its index.
+    std::vector<UINT> sent;
+    Frame().GetToolBar()->SetCommandSender([&sent](UINT id) { sent.push_back(id); });
+    doc->SetRulerUnit(kCmdFirstRulerUnit + 10);
+    Frame().UpdateCommands();
+    EXPECT_EQ(list->currentIndex(), 10);
+    EXPECT_TRUE(sent.empty());
+    emit list->activated(10);
+    EXPECT_EQ(sent, std::vector<UINT>{32808});
 }
 
 }
