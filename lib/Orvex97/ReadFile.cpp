@@ -40,31 +40,39 @@ CString OpenExactly(const char* path, QFile& file)
 }
 // A bitmap file's rows are stored as they are (uncompressed or bit fields): a file too
 // short for the rows its header announces is refused before anything is decoded, since
-// the decoder would make up the missing pixels of a picture of any size. True for any
-// other file.
-bool HoldsTheRowsItAnnounces(QFile& file)
+// the decoder would make up the missing pixels of a picture of any size. So is a bitmap
+// whose header no bitmap has (an unknown header size or encoding, no width): the decoder
+// would guess a picture from it, of millions of pixels from a hundred bytes. True for
+// any other file. Answers why a file is refused, or nullptr.
+const char* BitmapHeaderFault(QFile& file)
 {
+    static const char* const kShort = "The file is too short for the picture it announces";
+    static const char* const kUnknown = "The file's bitmap header is not one a bitmap has";
     const QByteArray head = file.peek(14 + 40);
-    if (head.size() < 14 + 12 || !head.startsWith("BM")) return true;
+    if (head.size() < 14 + 12 || !head.startsWith("BM")) return nullptr;
     auto u16 = [&](int at) { return int64_t(BYTE(head[at])) | int64_t(BYTE(head[at + 1])) << 8; };
     auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
     const int64_t infoSize = u32(14);
     int64_t width, height, bits, compression = 0;
     if (infoSize == 12) {
         width = u16(18), height = u16(20), bits = u16(24);
-    } else if (infoSize >= 40 && head.size() >= 14 + 40) {
+    } else if ((infoSize == 16 || infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 64 ||
+                infoSize == 108 || infoSize == 124) && head.size() >= 14 + 40) {
         width = int32_t(u32(18)), height = int32_t(u32(22)), bits = u16(28), compression = u32(30);
+        // The known encodings: plain, run-length 8 and 4, bit fields, JPEG, PNG, alpha bit fields.
+        if (compression > 6 || width <= 0) return kUnknown;
     } else {
-        return true;  // the decoder judges headers it does not know
+        return kUnknown;
     }
+    if (infoSize > int64_t(file.size()) - 14) return kUnknown;
     // Run-length and embedded encodings can hold any size in a few bytes.
-    if (compression != 0 && compression != 3 && compression != 6) return true;
-    if (width <= 0 || height == 0 || bits <= 0 || bits > 64) return true;
+    if (compression != 0 && compression != 3 && compression != 6) return nullptr;
+    if (width <= 0 || height == 0 || bits <= 0 || bits > 64) return nullptr;
     // Sides and depth of 31, 31 and 16 bits: the row length fits, the picture's bytes may not.
     const int64_t rowBytes = (width * bits + 31) / 32 * 4;
     const int64_t rows = height < 0 ? -height : height;
     const int64_t available = int64_t(file.size()) - 14 - infoSize;
-    return available >= 0 && rows <= available / rowBytes;
+    return available >= 0 && rows <= available / rowBytes ? nullptr : kShort;
 }
 
 // Hands the picture to the receiver row by row, each row converted on its own: no
@@ -124,7 +132,7 @@ int Orv_ReadFile(CAbstractReadWA* reader, void*, const char* path, int type, CPr
     QImageReader::setAllocationLimit(kAllocationLimitMB);
     QFile device;
     if (const CString error = OpenExactly(path, device); !error.empty()) return Fail(errorText, error);
-    if (!HoldsTheRowsItAnnounces(device)) return Fail(errorText, "The file is too short for the picture it announces");
+    if (const char* fault = BitmapHeaderFault(device)) return Fail(errorText, fault);
     QImageReader file(&device);
     // A file that is not what its name says is read for what it is, or not at all.
     file.setDecideFormatFromContent(true);

@@ -183,10 +183,20 @@ TEST(ReadFile, ABitmapShorterThanTheRowsItAnnouncesIsRefusedBeforeDecoding)
         {"widest.bmp", bmp(INT32_MAX, INT32_MIN + 1, 16), 0},  // bytes beyond 64 bits
         {"short.bmp", bmp(3, 2, 23), 0},
         {"topdown-short.bmp", bmp(3, -2, 23), 0},
+        {"no-width.bmp", bmp(0, 2, 24), 0},
+        {"negative-width.bmp", bmp(-3, 2, 24), 0},
         {"exact.bmp", bmp(3, 2, 24), 1},
         {"topdown.bmp", bmp(3, -2, 24), 1},
     };
-    for (const Case& c : cases) {
+    // Headers no bitmap has: an unknown header size, an unknown encoding, a header longer than the file.
+    std::string oddSize = bmp(3, 2, 24), oddEncoding = oddSize, longHeader = oddSize;
+    oddSize[14] = '\x00', oddSize[16] = '\x05', oddSize[17] = '\x2e';
+    oddEncoding[30] = '\xce', oddEncoding[33] = '\xce';
+    longHeader[14] = '\x7c';  // 124 bytes of header in a 78-byte file
+    const Case odd[] = {{"odd-size.bmp", oddSize, 0}, {"odd-encoding.bmp", oddEncoding, 0}, {"long-header.bmp", longHeader, 0}};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(odd), std::end(odd));
+    for (const Case& c : all) {
         WriteAll(folder.Path(c.name), c.bytes);
         RecordingReader reader;
         char* error = nullptr;
@@ -194,7 +204,7 @@ TEST(ReadFile, ABitmapShorterThanTheRowsItAnnouncesIsRefusedBeforeDecoding)
         if (c.result == 0) {
             EXPECT_EQ(reader.picture.height, 0) << c.name;  // not even the size was told
             ASSERT_NE(error, nullptr) << c.name;
-            EXPECT_NE(std::strstr(error, "short"), nullptr) << error;
+            EXPECT_NE(std::strstr(error, c.name[0] == 'o' || c.name[0] == 'l' || c.name[0] == 'n' ? "header" : "short"), nullptr) << error;
         } else {
             EXPECT_EQ(reader.rowsReceived, 2) << c.name;
         }
