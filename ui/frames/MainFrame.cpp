@@ -13,6 +13,7 @@
 #include <QProcess>
 
 #include "app/FrelApp.h"
+#include "app/InterfaceColors.h"
 #include "platform/framework/DocManager.h"
 #include "project/FrelDoc.h"
 #include "res/Strings.h"
@@ -57,6 +58,9 @@ CMainFrame::CMainFrame(CFrelApp& app, QWidget* parent)
     m_pMdiArea->setObjectName("59648");
     m_pMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_pMdiArea);
+    // The client area shows interface colour 2, the main window's background.
+    const COLORREF background = GetInterfaceColor(2);
+    m_pMdiArea->setBackground(QColor(int(background & 0xFF), int((background >> 8) & 0xFF), int((background >> 16) & 0xFF)));
     statusBar()->setObjectName("59393");
     statusBar()->showMessage("Ready");
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FrelApp.h"
+#include "app/InterfaceColors.h"
 #include "platform/framework/DocManager.h"
 #include "platform/framework/ScriptedFileChooser.h"
 #include "platform/framework/ScriptedPrompter.h"
@@ -102,6 +103,9 @@ TEST_F(Editor, NewSaveAsCloseAndOpenOfARealProject)
 TEST_F(Editor, CommandsWithoutAHandlerStayDisabledAndTheDocumentsComeFirst)
 {
     ASSERT_TRUE(app.InitInstance());
+    const COLORREF background = GetInterfaceColor(2);
+    EXPECT_EQ(Frame().GetMdiArea()->background().color(),
+              QColor(int(background & 0xFF), int((background >> 8) & 0xFF), int((background >> 16) & 0xFF)));
     // Every menu entry has its action, named by its id.
     for (UINT id : {57600u, 57601u, 57643u, 32862u, 32829u, ID_APP_EXIT}) {
         QAction* a = Frame().findChild<QAction*>(QString::number(id));
