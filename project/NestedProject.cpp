@@ -110,20 +110,11 @@ void SetNestedLength(CPane& clip, int duration, int length)
     clip.m_marks[1] = TruncToMark(NestedSourceLength(clip, duration));
 }
 
-int ClampNestedLeftEdge(const CPane& clip, int x)
-{
-    const int xl = clip.CPane::ClampLeftEdge(x);
-    if (clip.m_bUseStopFrame) return xl;
-    const int64_t first = int64_t(clip.GetStart()) - clip.GetInPoint();
-    return int(std::max<int64_t>(xl, std::max<int64_t>(first, INT_MIN)));
-}
+int ClampNestedLeftEdge(const CPane& clip, int x) { return ClampSourceLeftEdge(clip, x); }
 
 int ClampNestedRightEdge(const CPane& clip, int duration, int x)
 {
-    const int xr = std::max(x, clip.GetStart());
-    if (clip.m_bUseStopFrame) return xr;
-    const double limit = double(clip.GetStart()) + NestedSourceLength(clip, duration) - clip.GetInPoint();
-    return double(xr) < limit ? xr : TruncToInt(limit);
+    return ClampSourceRightEdge(clip, NestedSourceLength(clip, duration), x);
 }
 
 void SetNestedPlayback(CFrelDoc& doc, BOOL video, BOOL begin)

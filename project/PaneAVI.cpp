@@ -1,4 +1,5 @@
 #include "project/PaneAVI.h"
+#include "project/SourceStep.h"
 
 #include <algorithm>
 #include <climits>
@@ -92,33 +93,11 @@ BOOL CPaneAVI::IsValidLength(int length) const
     return m_dStep > 0.0 && (double(GetMediaDuration()) * 10000.0 + 5000.0) / m_dStep >= double(length);
 }
 
-void CPaneAVI::SetLength(int length)
-{
-    if (length < 1) return;
-    if (IsValidLength(length)) {
-        m_marks[1] = m_marks[0] + DWORD(length);
-        return;
-    }
-    // The end of the source, when any of it lies after the in-point.
-    const int end = TruncToInt(GetSourceLength());
-    if (end > GetInPoint()) m_marks[1] = DWORD(end);
-}
+void CPaneAVI::SetLength(int length) { SetLengthWithinSource(*this, length, GetSourceLength()); }
 
-int CPaneAVI::ClampRightEdge(int x) const
-{
-    const int xr = std::max(x, m_nStart);
-    if (m_bUseStopFrame) return xr;
-    const double limit = double(m_nStart) + GetSourceLength() - GetInPoint();
-    return double(xr) < limit ? xr : TruncToInt(limit);
-}
+int CPaneAVI::ClampRightEdge(int x) const { return ClampSourceRightEdge(*this, GetSourceLength(), x); }
 
-int CPaneAVI::ClampLeftEdge(int x) const
-{
-    const int xl = CPane::ClampLeftEdge(x);
-    if (m_bUseStopFrame) return xl;
-    const int64_t first = int64_t(m_nStart) - GetInPoint();
-    return int(std::max<int64_t>(xl, std::max<int64_t>(first, INT_MIN)));
-}
+int CPaneAVI::ClampLeftEdge(int x) const { return ClampSourceLeftEdge(*this, x); }
 
 void CPaneAVI::GetFrame(double t, CImage* out, BOOL effects)
 {

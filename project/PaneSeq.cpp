@@ -88,33 +88,11 @@ BOOL CPaneSeq::IsValidLength(int length) const
     return m_bUseStopFrame || GetSourceLength() >= double(GetInPoint()) + length;
 }
 
-void CPaneSeq::SetLength(int length)
-{
-    if (length < 1) return;
-    if (IsValidLength(length)) {
-        m_marks[1] = m_marks[0] + DWORD(length);
-        return;
-    }
-    // The end of the source, when any of it lies after the in-point.
-    const int end = TruncToInt(GetSourceLength());
-    if (end > GetInPoint()) m_marks[1] = DWORD(end);
-}
+void CPaneSeq::SetLength(int length) { SetLengthWithinSource(*this, length, GetSourceLength()); }
 
-int CPaneSeq::ClampRightEdge(int x) const
-{
-    const int xr = std::max(x, m_nStart);
-    if (m_bUseStopFrame) return xr;
-    const double limit = double(m_nStart) + GetSourceLength() - GetInPoint();
-    return double(xr) < limit ? xr : TruncToInt(limit);
-}
+int CPaneSeq::ClampRightEdge(int x) const { return ClampSourceRightEdge(*this, GetSourceLength(), x); }
 
-int CPaneSeq::ClampLeftEdge(int x) const
-{
-    const int xl = CPane::ClampLeftEdge(x);
-    if (m_bUseStopFrame) return xl;
-    const int64_t first = int64_t(m_nStart) - GetInPoint();
-    return int(std::max<int64_t>(xl, std::max<int64_t>(first, INT_MIN)));
-}
+int CPaneSeq::ClampLeftEdge(int x) const { return ClampSourceLeftEdge(*this, x); }
 
 void CPaneSeq::GetFrame(double t, CImage* out, BOOL effects)
 {

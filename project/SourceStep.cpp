@@ -1,25 +1,11 @@
 #include "project/SourceStep.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "project/FrelDoc.h"
 #include "project/Pane.h"
 #include "project/services/ProjectServices.h"
-
-int TruncToInt(double v)
-{
-    if (!(v == v)) return 0;
-    if (v <= double(INT_MIN)) return INT_MIN;
-    if (v >= double(INT_MAX)) return INT_MAX;
-    return int(v);
-}
-
-DWORD TruncToMark(double v)
-{
-    if (!(v > 0.0)) return 0;
-    if (v >= 4294967295.0) return 0xFFFFFFFEu;  // never the unset mark
-    return DWORD(v);
-}
 
 double SourcePosition(const CPane& clip, double t)
 {
@@ -46,4 +32,31 @@ BOOL TrimClipSpeed(CPane& clip, CFrelDoc* doc)
     clip.m_dStep = step;
     clip.m_cache.Clear();
     return TRUE;
+}
+
+void SetLengthWithinSource(CPane& clip, int length, double sourceLength)
+{
+    if (length < 1) return;
+    if (clip.IsValidLength(length)) {
+        clip.m_marks[1] = clip.m_marks[0] + DWORD(length);
+        return;
+    }
+    const int end = TruncToInt(sourceLength);
+    if (end > clip.GetInPoint()) clip.m_marks[1] = DWORD(end);
+}
+
+int ClampSourceLeftEdge(const CPane& clip, int x)
+{
+    const int xl = clip.CPane::ClampLeftEdge(x);
+    if (clip.m_bUseStopFrame) return xl;
+    const int64_t first = int64_t(clip.GetStart()) - clip.GetInPoint();
+    return int(std::max<int64_t>(xl, std::max<int64_t>(first, INT_MIN)));
+}
+
+int ClampSourceRightEdge(const CPane& clip, double sourceLength, int x)
+{
+    const int xr = std::max(x, clip.GetStart());
+    if (clip.m_bUseStopFrame) return xr;
+    const double limit = double(clip.GetStart()) + sourceLength - clip.GetInPoint();
+    return double(xr) < limit ? xr : TruncToInt(limit);
 }
