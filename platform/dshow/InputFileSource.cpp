@@ -338,6 +338,11 @@ bool CInputFileSource::ReadPacket(AVPacket** pkt)
         av_packet_free(pkt);
         return false;
     }
+    if (m_bAtStart && m_nFirstStream < 0) {
+        m_nFirstStream = (*pkt)->stream_index;
+        m_llFirstPos = (*pkt)->pos;
+        m_llFirstPts = (*pkt)->pts;
+    }
     m_bAtStart = false;
     return true;
 }
@@ -394,6 +399,13 @@ void CInputFileSource::SeekTo(REFERENCE_TIME t)
         const int64_t ts = ref->origin + av_rescale_q(target, AVRational{1, int(UNITS)}, ref->timeBase);
         if (av_seek_frame(m_ctx, ref->index, ts, AVSEEK_FLAG_BACKWARD) < 0) break;
         if (Landed(*ref, t, margin)) return;
+    }
+    // A seek to the start time of a sound whose first packets lie before it lands after
+    // them, and the decoder misses what they hold over: go back to the first packet.
+    if (t <= 0 && !ref->video && m_nFirstStream == ref->index && m_llFirstPos >= 0 &&
+        m_llFirstPts != AV_NOPTS_VALUE && m_llFirstPts < ref->origin) {
+        ClearPending();
+        if (av_seek_frame(m_ctx, -1, m_llFirstPos, AVSEEK_FLAG_BYTE) >= 0 && Landed(*ref, INT64_MAX / 4, margin)) return;
     }
     // From the start of the stream, and failing that from the first byte.
     ClearPending();

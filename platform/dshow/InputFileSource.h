@@ -10,6 +10,7 @@
 #include <deque>
 
 extern "C" {
+#include <libavutil/avutil.h>
 #include <libavutil/rational.h>
 }
 
@@ -100,6 +101,11 @@ private:
     Stream m_video, m_audio;
     std::deque<AVPacket*> m_pending; // packets read while checking a seek
     bool m_bAtStart = true;
+    // The file's first packet as read from the start: a sound whose first packets lie
+    // before its start time (encoder priming) goes back to it by position.
+    int m_nFirstStream = -1;
+    int64_t m_llFirstPos = -1;
+    int64_t m_llFirstPts = AV_NOPTS_VALUE;
 
     GUID m_timeFormat = TIME_FORMAT_MEDIA_TIME;
     REFERENCE_TIME m_rtStart = 0;

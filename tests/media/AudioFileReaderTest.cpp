@@ -118,7 +118,8 @@ TEST(AudioFileReader, RangeReadsEqualTheStreamInEveryFormat)
         }
         ASSERT_GT(all.size(), size_t(2 * kRate * 4));
         CAudioFileReader ranges(path, 0);
-        for (int64_t first : {int64_t(0), int64_t(kRate / 2), int64_t(kRate), int64_t(2 * kRate + 17)}) {
+        // The last read goes back to the start after reading elsewhere.
+        for (int64_t first : {int64_t(0), int64_t(kRate / 2), int64_t(kRate), int64_t(2 * kRate + 17), int64_t(0)}) {
             SCOPED_TRACE(first);
             const std::vector<uint8_t> got = Range(ranges, first, 4 * 3000);
             ASSERT_EQ(got.size(), 4u * 3000);
