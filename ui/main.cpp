@@ -9,7 +9,9 @@
 #include "res/Strings.h"
 #include "ui/app/WidgetWindows.h"
 #include "ui/frames/MainFrame.h"
+#include "ui/dialogs/ProcessingDlg.h"
 #include "ui/services/MessageBoxPrompter.h"
+#include "ui/services/QtColorChooser.h"
 #include "ui/services/QtFileChooser.h"
 #include "ui/services/WidgetDialogFactory.h"
 
@@ -25,6 +27,8 @@ int main(int argc, char** argv)
     SetPrompter(&prompter);
     CQtFileChooser chooser;
     SetFileChooser(&chooser);
+    CQtColorChooser colorChooser;
+    SetColorChooser(&colorChooser);
 
     if (!QGuiApplication::primaryScreen()) {
         AfxMessageBox(LoadString(24), MB_ICONEXCLAMATION);
@@ -34,9 +38,11 @@ int main(int argc, char** argv)
     CFrelApp app;
     CWidgetWindows windows(app);
     CWidgetDialogFactory dialogs;
+    CProcessingDlg processing(&app.m_bProcessing);
     ProjectServices services = GetProjectServices();
     services.mainFrame = &windows;
     services.dialogs = &dialogs;
+    services.processing = &processing;
     CProjectServicesScope scope(services);
 
     std::vector<CString> args;
@@ -52,6 +58,7 @@ int main(int argc, char** argv)
     } else {
         result = 1;
     }
+    SetColorChooser(nullptr);
     SetFileChooser(nullptr);
     SetPrompter(nullptr);
     return result;

@@ -287,14 +287,14 @@ void CMainFrame::OnFrameCloseRequested(CDocFrame* frame)
         frame->close();
         return;
     }
-    if (m_bProcessing || !m_documents.SaveModified(*doc)) return;
+    if (IsProcessing() || !m_documents.SaveModified(*doc)) return;
     m_documents.CloseDocument(*doc);
 }
 
 bool CMainFrame::RouteCommand(UINT id)
 {
     // While processing, the processing dialog alone takes commands.
-    if (m_bProcessing) return false;
+    if (IsProcessing()) return false;
     return Guarded([&] {
         if (CDocument* doc = GetActiveDocument())
             if (doc->OnCommand(id)) return true;
@@ -305,7 +305,7 @@ bool CMainFrame::RouteCommand(UINT id)
 
 bool CMainFrame::RouteUpdate(CCmdUI& ui)
 {
-    if (m_bProcessing) return false;
+    if (IsProcessing()) return false;
     bool handled = false;
     Guarded([&] {
         if (CDocument* doc = GetActiveDocument())
@@ -318,9 +318,11 @@ bool CMainFrame::RouteUpdate(CCmdUI& ui)
     return handled;
 }
 
+bool CMainFrame::IsProcessing() const { return m_bProcessing || m_app.m_bProcessing; }
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_bProcessing) {
+    if (IsProcessing()) {
         event->ignore();
         return;
     }

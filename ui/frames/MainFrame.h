@@ -40,6 +40,8 @@ public:
     bool RouteCommand(UINT id);
     bool RouteUpdate(CCmdUI& ui);
     void SetProcessing(bool processing) { m_bProcessing = processing; }
+    // The processing dialog is up (or SetProcessing said so): commands and closing are refused.
+    bool IsProcessing() const;
 
     // Docks the floating windows stored as docked and shows those stored as visible.
     void RestoreFloatingWindows();

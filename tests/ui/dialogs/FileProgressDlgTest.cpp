@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/QtTestEnvironment.h"
+#include "ui/dialogs/DialogUnits.h"
 #include "ui/dialogs/FileProgressDlg.h"
 
 namespace {
@@ -34,7 +35,10 @@ TEST(FileProgressDlg, ShowsTheNameBarAndCancel)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_FALSE(dlg.isModal());
     EXPECT_TRUE(dlg.windowTitle().isEmpty());
-    EXPECT_EQ(dlg.size(), QSize(405, 94));
+    // 270 x 58 dialog units of the dialog's own font.
+    const CDialogUnits units(dlg.font());
+    EXPECT_NEAR(dlg.width(), 270 * units.BaseX() / 4.0, 0.5);
+    EXPECT_NEAR(dlg.height(), 58 * units.BaseY() / 8.0, 0.5);
     const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
     EXPECT_NEAR(dlg.geometry().center().x(), middle.x(), 2);
     EXPECT_NEAR(dlg.geometry().center().y(), middle.y(), 2);
