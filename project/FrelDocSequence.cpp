@@ -1,6 +1,7 @@
 // Pictures of the project: a numbered sequence of files, or the current frame.
 #include <cstdlib>
 
+#include "effects/ToolHostBridge.h"
 #include "lib/Orvex97/Orvex97.h"
 #include "media/Image.h"
 #include "media/WriteDIB.h"
@@ -14,6 +15,19 @@
 namespace {
 constexpr UINT IDS_PROCESSED = 310;
 constexpr int kPictureType = 16;
+
+// The image buffer the picture commands keep alive from before the save dialog until
+// their writing is done.
+class CPictureBufferHold {
+public:
+    CPictureBufferHold() : m_pBuffer(CreateImageBuffer(WA_KIND_RGB, 100, 10, nullptr)) {}
+    ~CPictureBufferHold() { ReleaseWA(m_pBuffer); }
+    CPictureBufferHold(const CPictureBufferHold&) = delete;
+    CPictureBufferHold& operator=(const CPictureBufferHold&) = delete;
+
+private:
+    WA* m_pBuffer;
+};
 
 // Writes the picture of `image` to `path`; on failure the user is told the library's
 // reason and the result is FALSE.
@@ -58,6 +72,7 @@ BOOL CFrelDoc::WriteFileSequence(int start, int end, const char* path)
 
 void CFrelDoc::SequenceCommand(int start, int end)
 {
+    CPictureBufferHold buffer;
     CString path;
     if (!Orv_SelectFileToWrite(nullptr, kPictureType, path)) return;
     WriteFileSequence(start, end, path.c_str());
@@ -65,6 +80,7 @@ void CFrelDoc::SequenceCommand(int start, int end)
 
 void CFrelDoc::OnExportFrame()
 {
+    CPictureBufferHold buffer;
     CString path;
     if (!Orv_SelectFileToWrite(nullptr, kPictureType, path)) return;
     CImage image(GetFrameSize());

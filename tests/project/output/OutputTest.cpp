@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "lib/Zuwa/Zuwa.h"
 #include "media/Image.h"
 #include "media/MyException.h"
 #include "media/MovieFileSupport.h"
@@ -310,6 +311,46 @@ TEST_F(Output, PictureSequenceOfTheSelectionIncludesItsEndFrame)
     EXPECT_FALSE(doc.WriteFileSequence(0, 5, (dir.File("none") + "/x.bmp").c_str()));
     EXPECT_EQ(prompter.Messages().size(), 1u);
     EXPECT_EQ(dir.Entries(), 11u);
+}
+
+TEST_F(Output, PictureCommandsHoldAnImageBufferFromTheirDialogToTheirLastPicture)
+{
+    // Counts the library's live buffers at the dialog and at every picture the clip draws.
+    struct CountingChooser : IFileChooser {
+        bool Choose(const FileChooserRequest&, CString& p) override
+        {
+            atDialog = WA::LiveCount();
+            if (path.empty()) return false;
+            p = path;
+            return true;
+        }
+        CString path;
+        int atDialog = -1;
+    } counting;
+    struct CountingClip : CColorClip {
+        using CColorClip::CColorClip;
+        void GetFrame(double t, CImage* out, BOOL effects) override
+        {
+            live.push_back(WA::LiveCount());
+            CColorClip::GetFrame(t, out, effects);
+        }
+        std::vector<int> live;
+    };
+    auto* clip = new CountingClip(1, 2, 3, 0, 3);
+    doc.AddVideoClip(clip);
+    SetFileChooser(&counting);
+    const int before = WA::LiveCount();
+    struct Case { const char* name; void (CFrelDoc::*command)(); size_t pictures; };
+    for (const Case& c : {Case{"seq.bmp", &CFrelDoc::OnFileSequence, 3}, Case{"frame.bmp", &CFrelDoc::OnExportFrame, 1},
+                          Case{"", &CFrelDoc::OnFileSequence, 0}}) {
+        counting.path = *c.name ? dir.File(c.name) : CString();
+        clip->live.clear();
+        (doc.*c.command)();
+        EXPECT_EQ(counting.atDialog, before + 1) << c.name;
+        EXPECT_EQ(clip->live, std::vector<int>(c.pictures, before + 1)) << c.name;
+        EXPECT_EQ(WA::LiveCount(), before) << c.name;
+    }
+    SetFileChooser(&chooser);
 }
 
 TEST_F(Output, ThePreviewMovieHoldsThePreviewSettingsOnlyWhileItIsWritten)
