@@ -20,6 +20,7 @@ const StringEntry kStrings[] = {
 #include "res/strings/ui.inc"
 #include "res/strings/transitions.inc"
 #include "res/strings/output.inc"
+#include "res/strings/toolbar.inc"
     {0, ""},  // end marker, so the table is never empty; not an entry
 };
 constexpr size_t kCount = std::size(kStrings) - 1;

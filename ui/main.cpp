@@ -10,6 +10,7 @@
 #include "ui/app/WidgetWindows.h"
 #include "ui/frames/MainFrame.h"
 #include "ui/dialogs/ProcessingDlg.h"
+#include "ui/resources/ProgramIcon.h"
 #include "ui/services/MessageBoxPrompter.h"
 #include "ui/services/QtColorChooser.h"
 #include "ui/services/QtFileChooser.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Frel30");
+    QApplication::setWindowIcon(ProgramIcon());
 
     CMessageBoxPrompter prompter;
     SetPrompter(&prompter);

@@ -9,6 +9,7 @@
 #include "ui/frames/DocFrame.h"
 #include "ui/frames/MainFrame.h"
 #include "ui/views/PlaceholderView.h"
+#include "ui/widgets/SplashWnd.h"
 
 CWidgetWindows::CWidgetWindows(CFrelApp& app) : m_app(app) {}
 
@@ -40,6 +41,8 @@ void CWidgetWindows::ShowMainFrame()
     if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainFrame->setGeometry(screen->availableGeometry());
     m_pMainFrame->showMaximized();
     m_pMainFrame->RestoreFloatingWindows();
+    CSplashWnd::SetEnabled(true);
+    CSplashWnd::ShowSplash(m_pMainFrame.get(), true);
 }
 
 CDocument* CWidgetWindows::GetActiveDocument() { return m_pMainFrame ? m_pMainFrame->GetActiveDocument() : nullptr; }

@@ -24,6 +24,12 @@
 #include "res/menus/Menus.h"
 #include "ui/commands/ActionRegistry.h"
 #include "ui/frames/DocFrame.h"
+#include "ui/resources/ProgramIcon.h"
+#include "ui/resources/ReBarBitmap.h"
+#include "ui/resources/ToolBarBitmap.h"
+#include "ui/widgets/SplashWnd.h"
+#include "res/toolbars/ToolBars.h"
+#include <QMdiSubWindow>
 
 namespace {
 // The update pass runs when the program is idle, as often as this.
@@ -31,6 +37,9 @@ constexpr int kIdleUpdateMs = 250;
 constexpr UINT kWindowCascade = 57650;
 constexpr UINT kWindowTileHorz = 57651;
 constexpr UINT kWindowArrange = 57649;
+constexpr UINT kCmdAbout = 57664;
+
+QColor ToQColor(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 // Qt does not catch: a failing command is reported and the program goes on.
 template <typename F>
@@ -59,8 +68,8 @@ CMainFrame::CMainFrame(CFrelApp& app, QWidget* parent)
     m_pMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_pMdiArea);
     // The client area shows interface colour 2, the main window's background.
-    const COLORREF background = GetInterfaceColor(2);
-    m_pMdiArea->setBackground(QColor(int(background & 0xFF), int((background >> 8) & 0xFF), int((background >> 16) & 0xFF)));
+    m_pMdiArea->setBackground(ToQColor(GetInterfaceColor(2)));
+    setWindowIcon(ProgramIcon());
     statusBar()->setObjectName("59393");
     statusBar()->showMessage("Ready");
 
@@ -71,12 +80,8 @@ CMainFrame::CMainFrame(CFrelApp& app, QWidget* parent)
     m_commands.AddCommand(kWindowArrange, [this] { m_pMdiArea->tileSubWindows(); });
     BuildMenus();
 
-    CProfile& profile = m_app.GetProfile();
-    m_bTextLabels = profile.GetProfileInt("TOOLBAR", "COOL", 1) != 0;
-    m_pToolBar = new CFrameToolBar(this);
-    m_pToolBar->SetCommandSender([this](UINT id) { RouteCommand(id); });
-    m_pToolBar->setToolButtonStyle(m_bTextLabels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-    addToolBar(m_pToolBar);
+    m_bTextLabels = m_app.GetProfile().GetProfileInt("TOOLBAR", "COOL", 1) != 0;
+    CreateToolBars();
 
     m_pPreview = CreateFloatingWindow("PREVIEW_WND", 8, 100, 100);
     m_pPalette = CreateFloatingWindow("TRANSITION_WND", 9, 300, 200);
@@ -117,14 +122,22 @@ void CMainFrame::AddFrameCommands()
     AddToggle(32871, m_pNavigator);
     m_commands.AddCommand(32913, [this] {
         m_bTextLabels = !m_bTextLabels;
-        m_pToolBar->setToolButtonStyle(m_bTextLabels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        ShowToolBarInUse();
     }, [this](CCmdUI& ui) {
         ui.Enable();
         ui.SetCheck(m_bTextLabels ? 1 : 0);
     });
-    m_commands.AddCommand(32914, [this] { m_pToolBar->setVisible(m_pToolBar->isHidden()); }, [this](CCmdUI& ui) {
+    m_commands.AddCommand(32914, [this] {
+        m_bToolBarShown = !m_bToolBarShown;
+        ShowToolBarInUse();
+    }, [this](CCmdUI& ui) {
         ui.Enable();
-        ui.SetCheck(m_pToolBar->isHidden() ? 0 : 1);
+        ui.SetCheck(m_bToolBarShown ? 1 : 0);
+    });
+    // About: the splash picture until the next key or mouse press.
+    m_commands.AddCommand(kCmdAbout, [this] {
+        CSplashWnd::SetEnabled(true);
+        CSplashWnd::ShowSplash(this, false);
     });
     m_commands.AddCommand(kCmdTextLabel, [] {}, [](CCmdUI& ui) { ui.Enable(FALSE); });
     m_commands.AddCommand(32930, [this] { m_app.m_bAutoPlay = m_app.m_bAutoPlay ? FALSE : TRUE; }, [this](CCmdUI& ui) {
@@ -141,7 +154,60 @@ void CMainFrame::UpdateCommands()
 {
     m_pActions->UpdateAll();
     auto* doc = dynamic_cast<CFrelDoc*>(GetActiveDocument());
-    m_pToolBar->UpdateRulerUnits(doc != nullptr, doc ? doc->GetRulerUnit() : -1);
+    for (CFrameToolBar* bar : m_pToolBars) bar->UpdateRulerUnits(doc != nullptr, doc ? doc->GetRulerUnit() : -1);
+}
+
+void CMainFrame::CreateToolBars()
+{
+    const int scale = devicePixelRatioF() > 1.0 ? 2 : 1;
+    const QImage background = MapReBarBitmap(GetInterfaceColor(9), GetInterfaceColor(12));
+    const std::vector<QPixmap> normal = SplitImageStrip(DrawToolBarBitmap(false, 1), kToolBarImageWidth, kToolBarMaskColor, 1);
+    const std::vector<QPixmap> hot = SplitImageStrip(DrawToolBarBitmap(true, 1), kToolBarImageWidth, kToolBarMaskColor, 1);
+    std::vector<QPixmap> normal2x, hot2x;
+    if (scale > 1) {
+        normal2x = SplitImageStrip(DrawToolBarBitmap(false, 2), kToolBarImageWidth, kToolBarMaskColor, 2);
+        hot2x = SplitImageStrip(DrawToolBarBitmap(true, 2), kToolBarImageWidth, kToolBarMaskColor, 2);
+    }
+    // Toolbar 0 shows pictures only, toolbar 1 pictures with text labels; both carry
+    // the same buttons, and one of them is in the band.
+    for (int i = 0; i < 2; ++i) {
+        auto* bar = new CFrameToolBar(this);
+        bar->setObjectName(QString("113.%1").arg(i));
+        bar->LoadToolBar(kMainToolBar, [this](UINT id) { return m_pActions->Action(id); });
+        bar->setToolButtonStyle(i ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        bar->SetButtonWidth(i ? 50 : 36);
+        bar->SetImages(normal, hot, normal2x, hot2x);
+        if (i) bar->SetTextLabels();
+        bar->AddRulerUnitsList(TRUE);
+        bar->FillRulerUnitsList();
+        bar->SetBackground(background);
+        bar->SetCommandSender([this](UINT id) { RouteCommand(id); });
+        addToolBar(bar);
+        m_pToolBars[i] = bar;
+    }
+    ShowToolBarInUse();
+}
+
+void CMainFrame::ShowToolBarInUse()
+{
+    CFrameToolBar* inUse = GetToolBar();
+    for (CFrameToolBar* bar : m_pToolBars)
+        if (bar != inUse) bar->hide();
+    inUse->setVisible(m_bToolBarShown);
+}
+
+void CMainFrame::ApplyInterfaceColors()
+{
+    const QImage background = MapReBarBitmap(GetInterfaceColor(9), GetInterfaceColor(12));
+    for (CFrameToolBar* bar : m_pToolBars) bar->SetBackground(background);
+    m_pMdiArea->setBackground(ToQColor(GetInterfaceColor(2)));
+    for (CMiniFrameWndPos* window : {m_pNavigator, m_pPreview, m_pPalette})
+        if (window) window->update();
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList()) {
+        sub->update();
+        if (auto* frame = qobject_cast<CDocFrame*>(sub); frame && frame->GetDocument())
+            frame->GetDocument()->UpdateAllViews(nullptr, 0);
+    }
 }
 
 void CMainFrame::RestoreFloatingWindows()

@@ -48,7 +48,12 @@ public:
     CMiniFrameWndPos* GetPreviewWnd() const { return m_pPreview; }
     CMiniFrameWndPos* GetPalette() const { return m_pPalette; }
     CMiniFrameWndPos* GetNavigator() const { return m_pNavigator; }
-    CFrameToolBar* GetToolBar() const { return m_pToolBar; }
+    // The toolbar in use: 1 with text labels, 0 pictures only.
+    CFrameToolBar* GetToolBar() const { return m_pToolBars[m_bTextLabels ? 1 : 0]; }
+    CFrameToolBar* GetToolBar(int index) const { return m_pToolBars[index ? 1 : 0]; }
+    // Repaints the toolbar band, the floating windows and the project windows in
+    // the current interface colours.
+    void ApplyInterfaceColors();
     // The idle update of every command and of the ruler-units list.
     void UpdateCommands();
 
@@ -70,9 +75,14 @@ private:
     void AddFrameCommands();
     CMiniFrameWndPos* CreateFloatingWindow(const char* section, UINT titleId, int width, int height);
     void AddToggle(UINT id, CMiniFrameWndPos* window);
+    void CreateToolBars();
+    // Shows the toolbar in use while the band is shown, and hides the other one.
+    void ShowToolBarInUse();
 
     CFrelApp& m_app;
-    CFrameToolBar* m_pToolBar = nullptr;
+    CFrameToolBar* m_pToolBars[2] = {};
+    // "Toolbar": the band with the toolbar in use is shown.
+    bool m_bToolBarShown = true;
     CMiniFrameWndPos* m_pPreview = nullptr;
     CMiniFrameWndPos* m_pPalette = nullptr;
     CMiniFrameWndPos* m_pNavigator = nullptr;

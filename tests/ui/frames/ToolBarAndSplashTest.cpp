@@ -1,0 +1,234 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "app/FrelApp.h"
+#include "app/InterfaceColors.h"
+#include "platform/framework/ScriptedPrompter.h"
+#include "platform/win/Folders.h"
+#include "project/services/ProjectServices.h"
+#include "res/Strings.h"
+#include "res/toolbars/ToolBars.h"
+#include "support/QtTestEnvironment.h"
+#include "ui/app/WidgetWindows.h"
+#include "ui/commands/ActionRegistry.h"
+#include "ui/frames/MainFrame.h"
+#include "ui/resources/ReBarBitmap.h"
+#include "ui/resources/ToolBarBitmap.h"
+#include "ui/widgets/FrameToolBar.h"
+#include "ui/widgets/SplashWnd.h"
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::remove_all(GetDataFolder());
+        std::filesystem::create_directories(GetDataFolder());
+        ProjectServices services = GetProjectServices();
+        services.mainFrame = &windows;
+        scope = std::make_unique<CProjectServicesScope>(services);
+        app.SetWindows(&windows);
+    }
+    void TearDown() override { app.GetDocManager().CloseAllDocuments(); }
+
+    CMainFrame& Frame() { return *windows.GetMainFrame(); }
+    bool Run(UINT id) { return Frame().Actions().Execute(id); }
+
+    CScriptedPrompter prompter;
+    CFrelApp app;
+    CWidgetWindows windows{app};
+    std::unique_ptr<CProjectServicesScope> scope;
+};
+
+// Records the key presses a widget receives.
+class KeyRecorder : public QObject {
+public:
+    int keys = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) ++keys;
+        return false;
+    }
+};
+
+TEST_F(MainWindow, BothToolbarsCarryTheButtonsOfToolbar113)
+{
+    ASSERT_TRUE(app.InitInstance());
+    std::vector<UINT> table;
+    ASSERT_TRUE(LoadToolBar(kMainToolBar, table));
+    for (int i = 0; i < 2; ++i) {
+        CFrameToolBar* bar = Frame().GetToolBar(i);
+        // Button for button, separator for separator, sharing the menus' actions.
+        const QList<QAction*> actions = bar->actions();
+        ASSERT_EQ(size_t(actions.size()), table.size());
+        for (size_t k = 0; k < table.size(); ++k) {
+            const UINT id = table[k];
+            if (id == 0) {
+                EXPECT_TRUE(actions[k]->isSeparator()) << k;
+            } else if (id != kCmdRulerUnitsPlace) {
+                EXPECT_EQ(actions[k], Frame().Actions().Find(id)) << id;
+                EXPECT_FALSE(actions[k]->icon().isNull()) << id;
+                EXPECT_FALSE(actions[k]->isIconVisibleInMenu()) << id;
+                EXPECT_EQ(bar->ButtonFor(id)->width(), i ? 50 : 37) << id;
+                EXPECT_GE(bar->ButtonFor(id)->height(), 26) << id;
+            }
+        }
+        // The list lies over a disabled blank button wider than 70 pixels.
+        QToolButton* label = bar->TextLabelButton();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->objectName(), "32846");
+        EXPECT_FALSE(label->isEnabled());
+        EXPECT_GT(label->width(), 70);
+        EXPECT_TRUE(label->text().trimmed().isEmpty());
+        EXPECT_EQ(bar->RulerUnitsList()->parentWidget(), label->parentWidget());
+        EXPECT_EQ(bar->RulerUnitsList()->width(), label->width());
+    }
+    EXPECT_EQ(Frame().GetToolBar(0)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(Frame().GetToolBar(1)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    // Text labels and tips: the string after the last newline; the status prompt before it.
+    QAction* save = Frame().Actions().Find(57603);
+    EXPECT_EQ(save->iconText(), "Save");
+    EXPECT_EQ(save->toolTip(), "Save");
+    EXPECT_EQ(save->statusTip(), "Save the active project");
+    EXPECT_EQ(save->text(), "&Save");
+}
+
+TEST_F(MainWindow, TheToolbarCommandsShowOneToolbarAtATime)
+{
+    CProfile::ForFile(CFrelApp::SettingsFileFor(app.m_strProgramPath)).WriteProfileInt("TOOLBAR", "COOL", 0);
+    ASSERT_TRUE(app.InitInstance());
+    CFrameToolBar* icons = Frame().GetToolBar(0);
+    CFrameToolBar* labelled = Frame().GetToolBar(1);
+    EXPECT_TRUE(icons->isVisible());
+    EXPECT_FALSE(labelled->isVisible());
+    ASSERT_TRUE(Run(32914));  // Toolbar off: no band at all
+    EXPECT_FALSE(icons->isVisible());
+    EXPECT_FALSE(labelled->isVisible());
+    ASSERT_TRUE(Run(32913));  // Text labels while hidden: still none shown
+    EXPECT_FALSE(icons->isVisible());
+    EXPECT_FALSE(labelled->isVisible());
+    ASSERT_TRUE(Run(32914));  // Toolbar on: the one in use, not both
+    EXPECT_FALSE(icons->isVisible());
+    EXPECT_TRUE(labelled->isVisible());
+    EXPECT_EQ(Frame().GetToolBar(), labelled);
+    Frame().Actions().UpdateAction(32914);
+    EXPECT_TRUE(Frame().Actions().Find(32914)->isChecked());
+}
+
+TEST_F(MainWindow, TheLabelledToolbarFits1024PixelsAndFoldsAt600)
+{
+    ASSERT_TRUE(app.InitInstance());
+    CFrameToolBar* bar = Frame().GetToolBar(1);
+    auto* extension = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    ASSERT_NE(extension, nullptr);
+    Frame().resize(1024, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(extension->isVisible());
+    EXPECT_TRUE(bar->ButtonFor(32844)->isVisible());
+    Frame().resize(600, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().width(), 600);
+    EXPECT_TRUE(extension->isVisible());
+    EXPECT_FALSE(bar->ButtonFor(32844)->isVisible());
+    // Nothing narrower than the minimum.
+    Frame().resize(400, 300);
+    EXPECT_EQ(Frame().size(), QSize(600, 400));
+}
+
+TEST(ToolBarBitmaps, TheMaskColourShowsTheBandAndThe2xFormsAreTwiceAsDense)
+{
+    for (int scale : {1, 2}) {
+        const QImage strip = DrawToolBarBitmap(false, scale);
+        ASSERT_EQ(strip.size(), QSize(22 * 13 * scale, 20 * scale));
+        const std::vector<QPixmap> cells = SplitImageStrip(strip, kToolBarImageWidth, kToolBarMaskColor, scale);
+        ASSERT_EQ(cells.size(), 13u);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const QImage cell = cells[i].toImage();
+            EXPECT_EQ(cells[i].devicePixelRatio(), scale);
+            EXPECT_EQ(cells[i].deviceIndependentSize().toSize(), QSize(22, 20));
+            int opaque = 0;
+            for (int y = 0; y < cell.height(); ++y)
+                for (int x = 0; x < cell.width(); ++x) {
+                    const QRgb source = strip.pixel(int(i) * 22 * scale + x, y);
+                    const bool mask = (source & 0xFFFFFF) == (kToolBarMaskColor & 0xFFFFFF);
+                    EXPECT_EQ(qAlpha(cell.pixel(x, y)), mask ? 0 : 255);
+                    opaque += !mask;
+                }
+            // Every picture but the list's place shows something.
+            EXPECT_EQ(opaque > 0, i != 8) << i;
+        }
+    }
+    EXPECT_NE(DrawToolBarBitmap(true, 1), DrawToolBarBitmap(false, 1));
+}
+
+TEST(ReBarBitmap, ShowsOnlyItsTwoColours)
+{
+    const QImage image = MapReBarBitmap(RGB(10, 20, 30), RGB(200, 150, 100));
+    int white = 0, black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            white += p == (qRgb(10, 20, 30) & 0xFFFFFF);
+            black += p == (qRgb(200, 150, 100) & 0xFFFFFF);
+        }
+    EXPECT_EQ(white + black, image.width() * image.height());
+    EXPECT_GT(white, black);
+    EXPECT_GT(black, 0);
+}
+
+TEST_F(MainWindow, TheSplashClosesOnAKeyThatStillArrives)
+{
+    ASSERT_TRUE(app.InitInstance());
+    CSplashWnd* splash = CSplashWnd::Shown();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(splash->size(), QSize(400, 240));
+    const QPoint off = splash->geometry().center() - Frame().geometry().center();
+    EXPECT_LE(off.manhattanLength(), 2);
+    auto* timer = splash->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 10000);
+    // About while the start-up splash shows does nothing.
+    ASSERT_TRUE(Run(57664));
+    EXPECT_EQ(CSplashWnd::Shown(), splash);
+    EXPECT_TRUE(splash->HasTimer());
+
+    QWidget* target = Frame().GetMdiArea();
+    KeyRecorder recorder;
+    target->installEventFilter(&recorder);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(target, &key);
+    EXPECT_EQ(recorder.keys, 1);
+    EXPECT_EQ(CSplashWnd::Shown(), nullptr);
+    target->removeEventFilter(&recorder);
+}
+
+TEST_F(MainWindow, AboutShowsTheSplashUntilTheNextMousePress)
+{
+    ASSERT_TRUE(app.InitInstance());
+    CSplashWnd::Shown()->HideSplashScreen();
+    ASSERT_EQ(CSplashWnd::Shown(), nullptr);
+    ASSERT_TRUE(Run(57664));
+    CSplashWnd* about = CSplashWnd::Shown();
+    ASSERT_NE(about, nullptr);
+    EXPECT_FALSE(about->HasTimer());
+    EXPECT_EQ(about->findChild<QTimer*>(), nullptr);
+    // Other events leave it; a press anywhere, also outside the client area, closes it.
+    QEvent move(QEvent::MouseMove);
+    EXPECT_FALSE(CSplashWnd::CloseOnInput(&move));
+    EXPECT_EQ(CSplashWnd::Shown(), about);
+    QEvent press(QEvent::NonClientAreaMouseButtonPress);
+    EXPECT_TRUE(CSplashWnd::CloseOnInput(&press));
+    EXPECT_EQ(CSplashWnd::Shown(), nullptr);
+}
+
+}
