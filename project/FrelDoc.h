@@ -17,6 +17,7 @@
 
 class CArchive;
 class CImage;
+class CMenu;
 class CPane;
 class CPreset;
 
@@ -230,6 +231,31 @@ public:
     // else at the insert point; the document owns it afterwards (or it is deleted).
     BOOL InsertTransitionAtPoint(CPane* transition);
 
+    // --- the strips' context menus ---
+    // A right click at pixel (x, y) of the video or sound strips whose top strip is
+    // `firstStrip`: the insert point goes there, and the clip there or else the strips
+    // get their menu. `flags` are the mouse keys of the click.
+    void ShowVideoContextMenu(UINT flags, int x, int y, int firstStrip);
+    void ShowSoundContextMenu(UINT flags, int x, int y, int firstStrip);
+    // The strips menu of a side; on the transition strip one entry per custom
+    // transition. FALSE, and an empty menu, when there is none to offer there.
+    BOOL BuildStripsMenu(BOOL video, BOOL transitionStrip, CMenu& menu) const;
+    // Remembers the side for Add strip and Remove strip and shows the strips menu.
+    void ShowStripsMenu(BOOL video, BOOL transitionStrip);
+    // The clip's own strip menu.
+    void ShowClipMenu(CPane* pane);
+
+    // --- the strips: hit testing and drawing ---
+    // What lies at (frame, strip) `where` of a side under pixel `mouse` of its view:
+    // 0 nothing, 1 the clip body, 4 split mode armed, else the clip's own answer (2 and
+    // 3 its edges, 5 and 6 envelope points).
+    int HitTestClip(const CPoint& where, CPoint mouse, BOOL video) const;
+    // Draws every visible clip of the side that meets the context's update rectangle,
+    // in list order, with the view's top strip `firstStrip`; the context takes each
+    // clip's rectangle in turn. The sound side draws nothing while sound is off.
+    void DrawVideoClips(StripDrawContext* context, int firstStrip);
+    void DrawSoundClips(StripDrawContext* context, int firstStrip);
+
     // --- removing, splitting, holes ---
     void RemoveSelection();
     void DeleteInvisibleClips();
@@ -275,9 +301,12 @@ public:
     int FramesToPixels(int frames) const;
     CRect GetStripRect(int start, int strip, int length) const;
     int GetCellCount() const;
-    // What a clip needs to draw itself on its strip in a view `clientWidth` wide.
+    // (frame, strip) under pixel `pixel` of a strips view whose top strip is `firstStrip`.
+    CPoint PointToTimeStrip(CPoint pixel, int firstStrip) const;
+    // What a clip needs to draw itself on its strip in a view `clientWidth` wide whose
+    // top strip is `firstStrip`.
     StripDrawContext MakeStripDrawContext(const CPane* pane, CDC* dc, const CRect& update, int clientWidth,
-                                          std::vector<CRect>* pending) const;
+                                          std::vector<CRect>* pending, int firstStrip = 0) const;
 
     // --- time text ---
     CString FormatFrames(int frames, int rate1000) const;
@@ -395,6 +424,8 @@ public:
 
 private:
     void MovieCommand(int start, int end);
+    void ShowContextMenu(BOOL video, int x, int y, int firstStrip);
+    void DrawClips(const std::vector<CPane*>& clips, StripDrawContext* context, int firstStrip);
     void SequenceCommand(int start, int end);
     void RegisterCommands();
     void RegisterEditingCommands();

@@ -43,8 +43,13 @@ int CFrelDoc::GetCellCount() const
     return Clamp32(std::max<int64_t>(cells, 1));
 }
 
+CPoint CFrelDoc::PointToTimeStrip(CPoint pixel, int firstStrip) const
+{
+    return CPoint(PixelToFrame(pixel.x), Clamp32(int64_t(pixel.y / Safe(m_nStripHeight)) + firstStrip));
+}
+
 StripDrawContext CFrelDoc::MakeStripDrawContext(const CPane* pane, CDC* dc, const CRect& update, int clientWidth,
-                                                std::vector<CRect>* pending) const
+                                                std::vector<CRect>* pending, int firstStrip) const
 {
     StripDrawContext ctx;
     ctx.clientWidth = clientWidth;
@@ -57,6 +62,9 @@ StripDrawContext CFrelDoc::MakeStripDrawContext(const CPane* pane, CDC* dc, cons
         ctx.clip.left = std::min<int32_t>(ctx.clip.left, int32_t(kStripCoordLimit - 4));
         ctx.clip.right = ctx.clip.left + 4;
     }
+    const int64_t up = int64_t(m_nStripHeight) * firstStrip;
+    ctx.clip.top = ClampStripCoord(int64_t(ctx.clip.top) - up);
+    ctx.clip.bottom = ClampStripCoord(int64_t(ctx.clip.bottom) - up);
     ctx.update = update;
     ctx.pPending = pending;
     return ctx;

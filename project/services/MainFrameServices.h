@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/framework/Geometry.h"
+#include "platform/framework/Menu.h"
 #include "platform/framework/String.h"
 #include "platform/win/WinTypes.h"
 #include "project/PreviewSettings.h"
@@ -48,6 +49,10 @@ public:
         (void)size;
         return FALSE;
     }
+    // Shows `menu` as a popup at the cursor with the main window as its owner: the
+    // window's update pass enables and checks the items, and the chosen command goes
+    // through the main window's routing. Without a window nothing shows.
+    virtual void TrackPopupMenu(CMenu& menu) { (void)menu; }
 };
 
 class CNullMainFrameServices : public IMainFrameServices {
@@ -104,6 +109,11 @@ public:
         size = m_previewSize;
         return TRUE;
     }
+    void TrackPopupMenu(CMenu& menu) override
+    {
+        if (m_onTrackPopupMenu) m_onTrackPopupMenu(menu);
+        m_trackedMenus.push_back(menu);
+    }
 
     int m_nShown = 0;
     const CImage* m_pLastImage = nullptr;
@@ -125,4 +135,8 @@ public:
     std::vector<CView*> m_rebuilt;
     BOOL m_bHasPreview = FALSE;
     CSize m_previewSize{0, 0};
+    // Every popup shown, as it stood when its owner was done with it.
+    std::vector<CMenu> m_trackedMenus;
+    // What the owner does with a popup (its update pass, the chosen command), when set.
+    std::function<void(CMenu&)> m_onTrackPopupMenu;
 };
