@@ -1,5 +1,5 @@
 // Every host tool on a 720 x 576 RGB frame through the host, at its default value string
-// and at the largest window (201 x 201).
+// and at the largest window (201 x 201), on a picture and on noise.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -26,12 +26,17 @@ ToolHostSite* BenchSite()
     return &site;
 }
 
-void RunToolBench(benchmark::State& state, const HostToolEntry* e, bool largest)
+void RunToolBench(benchmark::State& state, const HostToolEntry* e, bool largest, bool noise)
 {
     ToolHostSite* site = BenchSite();
     WA* image = new WA(WA_KIND_RGB, 720, 576, nullptr);
+    uint32_t seed = 12345;
     for (int y = 0; y < 576; ++y)
-        for (int x = 0; x < 720 * 3; ++x) image->m_pBits[y * image->m_nRowBytes + x] = BYTE(((x / 24 + y / 8) % 2) * 128 + x / 20);
+        for (int x = 0; x < 720 * 3; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image->m_pBits[y * image->m_nRowBytes + x] =
+                noise ? BYTE(seed >> 24) : BYTE(((x / 24 + y / 8) % 2) * 128 + x / 20);
+        }
     QVTOOL tool = QvCreateTool(site, e->name);
     QvSetParameter(site, tool, TP_IMAGE, 0, &image);
     if (largest)
@@ -50,10 +55,13 @@ int RegisterAll()
 {
     for (int i = 0; i < HostToolCount(); ++i) {
         const HostToolEntry* e = &HostToolTable()[i];
-        benchmark::RegisterBenchmark((std::string(e->name) + "/default").c_str(), RunToolBench, e, false)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(e->name) + "/window201").c_str(), RunToolBench, e, true)
-            ->Unit(benchmark::kMillisecond);
+        for (const bool noise : {false, true}) {
+            const std::string name = std::string(e->name) + (noise ? "/noise" : "/picture");
+            benchmark::RegisterBenchmark((name + "/default").c_str(), RunToolBench, e, false, noise)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "/window201").c_str(), RunToolBench, e, true, noise)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // Faceted: an edge-preserving quadrant mean. Of the four quadrants of the window that meet at
-// the pixel, the one whose brightness varies least gives its mean colour. Sums come from
-// integral images over the edge-repeated image, so the cost does not grow with the window.
+// the pixel, the one whose brightness varies least gives its mean colour (the first of them on
+// a tie). All quadrants have the same size, so each is a box of the same sums: two column sums
+// slide down the image (the upper and the lower quadrants' rows) and prefix sums along each row
+// give any box in a subtraction, so the cost does not grow with the window.
 #include "lib/Zuapi/tools/HostToolFns.h"
 #include "lib/Zuapi/tools/ToolSupport.h"
 
@@ -8,76 +10,184 @@
 
 using namespace hosttools;
 
+namespace {
+
+// Planes: brightness, its square, then the colour channels (8-bit: the brightness is the byte).
+template <int Channels>
+struct Planes {
+    static constexpr int kCount = Channels == 3 ? 5 : 2;
+};
+
+// Column sums over a run of rows, one array of `width` per plane.
+template <int Channels>
+class ColumnSums {
+public:
+    static constexpr int kPlanes = Planes<Channels>::kCount;
+
+    void Reset(int width)
+    {
+        m_width = width;
+        m_sums.assign(size_t(width) * kPlanes, 0u);
+    }
+    uint32_t* Plane(int k) { return m_sums.data() + size_t(k) * size_t(m_width); }
+
+    // sign 1 adds image row y, ~0 drops it (sums wrap modulo 2^32 and come out exact).
+    // planes holds the brightness and then, for colour, each channel, as planes of whole rows.
+    void Change(const BYTE* planes, size_t planeSize, int y, uint32_t sign)
+    {
+        const BYTE* l = planes + size_t(y) * size_t(m_width);
+        uint32_t* sl = Plane(0);
+        uint32_t* sq = Plane(1);
+        for (int x = 0; x < m_width; ++x) {
+            const uint32_t v = l[x];
+            sl[x] += sign * v;
+            sq[x] += sign * (v * v);
+        }
+        for (int c = 0; c < kPlanes - 2; ++c) {
+            const BYTE* p = l + size_t(c + 1) * planeSize;
+            uint32_t* sc = Plane(2 + c);
+            for (int x = 0; x < m_width; ++x)
+                sc[x] += sign * uint32_t(p[x]);
+        }
+    }
+
+private:
+    int m_width = 0;
+    std::vector<uint32_t> m_sums;
+};
+
+// Prefix sums of column sums along the edge-repeated row: entry px holds the columns before
+// padded column px (column px - rx of the image, clamped), so a box is two entries apart.
+// The planes run side by side, so their additions overlap.
+template <int Channels>
+void PrefixRow(ColumnSums<Channels>& cols, int width, int rx, uint32_t* prefix, int paddedWidth)
+{
+    constexpr int kPlanes = ColumnSums<Channels>::kPlanes;
+    const size_t len = size_t(paddedWidth) + 1;
+    const uint32_t* c[kPlanes];
+    uint32_t* p[kPlanes];
+    uint32_t acc[kPlanes];
+    for (int k = 0; k < kPlanes; ++k) {
+        c[k] = cols.Plane(k);
+        p[k] = prefix + size_t(k) * len;
+        p[k][0] = acc[k] = 0;
+    }
+    auto add = [&](int px, int x) {
+        for (int k = 0; k < kPlanes; ++k)
+            p[k][px + 1] = acc[k] += c[k][x];
+    };
+    int px = 0;
+    for (; px < rx; ++px)
+        add(px, 0);
+    for (int x = 0; x < width; ++x, ++px)
+        add(px, x);
+    for (; px < paddedWidth; ++px)
+        add(px, width - 1);
+}
+
+template <int Channels>
+void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
+{
+    constexpr int kPlanes = Planes<Channels>::kCount;
+    const int w = s.width, h = s.height, rx = win.rx, ry = win.ry;
+    const int pw = w + 2 * rx;
+    const size_t len = size_t(pw) + 1;
+    // The brightness plane, then the channels one plane each, so that rows add up in runs.
+    std::vector<BYTE> planes;
+    ToolLumaPlane(s, planes);
+    const size_t planeSize = planes.size();
+    if constexpr (Channels == 3) {
+        planes.resize(planeSize * 4);
+        for (int y = 0; y < h; ++y) {
+            const BYTE* p = ToolRow(s, y);
+            BYTE* q = planes.data() + planeSize + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x, p += 3) {
+                q[x] = p[0];
+                q[x + planeSize] = p[1];
+                q[x + 2 * planeSize] = p[2];
+            }
+        }
+    }
+    // upper: padded rows y .. y + ry (image rows y - ry .. y), lower: padded rows y + ry .. y + 2 ry.
+    ColumnSums<Channels> upper, lower;
+    upper.Reset(w);
+    lower.Reset(w);
+    for (int dy = 0; dy <= ry; ++dy) {
+        upper.Change(planes.data(), planeSize, ClampIndex(dy - ry, h), 1u);
+        lower.Change(planes.data(), planeSize, ClampIndex(dy, h), 1u);
+    }
+    std::vector<uint32_t> prefix(2 * len * kPlanes);
+    uint32_t* up = prefix.data();
+    uint32_t* lo = prefix.data() + len * kPlanes;
+
+    const uint32_t area = uint32_t(rx + 1) * uint32_t(ry + 1);
+    const AreaDivide divide(area);
+    const double areaD = double(area);
+    const int boxes = w + rx; // boxes start at padded columns 0 .. w + rx - 1
+    std::vector<double> spreads(2 * size_t(boxes));
+    double* spreadUp = spreads.data();
+    double* spreadLo = spreads.data() + boxes;
+    for (int y = 0; y < h; ++y) {
+        if (y > 0) {
+            auto slide = [&](ColumnSums<Channels>& sums, int inRow, int outRow) {
+                inRow = ClampIndex(inRow, h), outRow = ClampIndex(outRow, h);
+                if (inRow != outRow) {
+                    sums.Change(planes.data(), planeSize, inRow, 1u);
+                    sums.Change(planes.data(), planeSize, outRow, ~0u);
+                }
+            };
+            slide(upper, y, y - 1 - ry);
+            slide(lower, y + ry, y - 1);
+        }
+        PrefixRow<Channels>(upper, w, rx, up, pw);
+        PrefixRow<Channels>(lower, w, rx, lo, pw);
+        // The spread (area^2 times the brightness variance) of the box starting at each column:
+        // below 2^53, so exact in doubles, which vectorise where 64-bit integers do not.
+        for (int i = 0; i < 2; ++i) {
+            const uint32_t* sum = i ? lo : up;
+            const uint32_t* sq = sum + len;
+            double* spread = i ? spreadLo : spreadUp;
+            for (int x0 = 0; x0 < boxes; ++x0) {
+                const double n = double(uint32_t(sum[x0 + rx + 1] - sum[x0]));
+                const double q = double(uint32_t(sq[x0 + rx + 1] - sq[x0]));
+                spread[x0] = areaD * q - n * n;
+            }
+        }
+        BYTE* d = ToolRow(dst, y);
+        for (int x = 0; x < w; ++x) {
+            // Quadrants in order: upper left, upper right, lower left, lower right; the first
+            // of the least spread wins.
+            const uint32_t* b = up + x;
+            double best = spreadUp[x];
+            if (spreadUp[x + rx] < best)
+                best = spreadUp[x + rx], b = up + x + rx;
+            if (spreadLo[x] < best)
+                best = spreadLo[x], b = lo + x;
+            if (spreadLo[x + rx] < best)
+                b = lo + x + rx;
+            if constexpr (Channels == 1) {
+                d[x] = divide(b[rx + 1] - b[0]);
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    const uint32_t* p = b + size_t(2 + c) * len;
+                    d[x * 3 + c] = divide(p[rx + 1] - p[0]);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
 int RunFacettedEffect(const ToolImageView& src, ToolImageView& dst, const int* values, int valueCount)
 {
     if (!ValidToolViews(src, dst))
         return kToolBadImage;
-    const int w = src.width, h = src.height, ch = src.bytesPerPixel;
+    const ToolSource source(src, dst);
     const ToolWindow window = ReadToolWindow(values, valueCount, 15);
-    const int rx = window.rx, ry = window.ry;
-
-    // Planes: brightness, its square, then the colour channels (8-bit: the brightness is the byte).
-    const int planes = ch == 3 ? 5 : 2;
-    const int pw = w + 2 * rx, ph = h + 2 * ry;
-    const size_t iw = size_t(pw) + 1;
-    // Sums wrap modulo 2^32; every quadrant's true sum fits, so differences come out exact.
-    std::vector<uint32_t> integral(iw * (size_t(ph) + 1) * size_t(planes), 0u);
-    std::vector<uint32_t> rowSum(static_cast<size_t>(planes));
-    for (int py = 0; py < ph; ++py) {
-        const BYTE* s = ToolRow(src, ClampIndex(py - ry, h));
-        uint32_t* above = integral.data() + size_t(py) * iw * size_t(planes);
-        uint32_t* cur = above + iw * size_t(planes);
-        std::fill(rowSum.begin(), rowSum.end(), 0u);
-        for (int px = 0; px < pw; ++px) {
-            const BYTE* p = s + ClampIndex(px - rx, w) * ch;
-            const uint32_t l = uint32_t(ch == 3 ? ToolLuma(p) : p[0]);
-            rowSum[0] += l;
-            rowSum[1] += l * l;
-            if (ch == 3) {
-                rowSum[2] += p[0];
-                rowSum[3] += p[1];
-                rowSum[4] += p[2];
-            }
-            const size_t at = (size_t(px) + 1) * size_t(planes);
-            for (int k = 0; k < planes; ++k)
-                cur[at + size_t(k)] = above[at + size_t(k)] + rowSum[size_t(k)];
-        }
-    }
-
-    // Sum of plane k over padded columns x0..x1-1 and rows y0..y1-1.
-    auto box = [&](int x0, int y0, int x1, int y1, int k) {
-        const uint32_t* I = integral.data();
-        auto at = [&](int x, int y) { return I[(size_t(y) * iw + size_t(x)) * size_t(planes) + size_t(k)]; };
-        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
-    };
-
-    const int64_t area = int64_t(rx + 1) * int64_t(ry + 1);
-    for (int y = 0; y < h; ++y) {
-        BYTE* d = ToolRow(dst, y);
-        const int py = y + ry;
-        for (int x = 0; x < w; ++x) {
-            const int px = x + rx;
-            const int qx[4] = {px - rx, px, px - rx, px};
-            const int qy[4] = {py - ry, py - ry, py, py};
-            int best = 0;
-            int64_t bestSpread = -1;
-            for (int q = 0; q < 4; ++q) {
-                const int64_t sum = box(qx[q], qy[q], qx[q] + rx + 1, qy[q] + ry + 1, 0);
-                const int64_t sq = box(qx[q], qy[q], qx[q] + rx + 1, qy[q] + ry + 1, 1);
-                const int64_t spread = area * sq - sum * sum; // area^2 times the variance
-                if (bestSpread < 0 || spread < bestSpread) {
-                    bestSpread = spread;
-                    best = q;
-                }
-            }
-            const int x0 = qx[best], y0 = qy[best], x1 = x0 + rx + 1, y1 = y0 + ry + 1;
-            if (ch == 1) {
-                d[x] = BYTE((box(x0, y0, x1, y1, 0) + uint32_t(area / 2)) / uint32_t(area));
-            } else {
-                for (int c = 0; c < 3; ++c)
-                    d[x * 3 + c] = BYTE((box(x0, y0, x1, y1, 2 + c) + uint32_t(area / 2)) / uint32_t(area));
-            }
-        }
-    }
+    if (source.View().bytesPerPixel == 3)
+        Run<3>(source.View(), dst, window);
+    else
+        Run<1>(source.View(), dst, window);
     return 0;
 }

@@ -79,15 +79,6 @@ void ToolLumaPlane(const ToolImageView& src, std::vector<BYTE>& plane)
     }
 }
 
-// (n + area / 2) / area for every n up to 255 * area + area / 2 (below 2^24) with areas up
-// to 201 x 201 (below 2^16): a 64-bit multiply by 2^40 / area rounded up is exact there.
-struct AreaDivide {
-    uint64_t factor;
-    uint32_t half;
-    explicit AreaDivide(uint32_t area) : factor((uint64_t(1) << 40) / area + 1), half(area / 2) {}
-    BYTE operator()(uint32_t sum) const { return BYTE((uint64_t(sum + half) * factor) >> 40); }
-};
-
 void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_t dstStride, int width,
     int height, int channels, ToolWindow window, std::vector<uint32_t>& temp)
 {
