@@ -1,8 +1,9 @@
 // Graham: an edge-preserving mean. Each pixel becomes the mean colour of the samples in its
 // window whose brightness is within kCloseBrightness of its own (edge pixels repeated outside
-// the image), so areas are smoothed while edges between them stay. The smallest windows are
+// the image), so areas are smoothed while edges between them stay. Small windows are
 // summed directly; the others from per-column brightness histograms that carry colour sums,
 // so that a pixel costs a bounded number of bins whatever the window.
+#include "lib/Zuapi/tools/GrahamWindowRow.h"
 #include "lib/Zuapi/tools/HostToolFns.h"
 #include "lib/Zuapi/tools/ToolSupport.h"
 
@@ -13,33 +14,59 @@ using namespace hosttools;
 namespace {
 
 constexpr int kCloseBrightness = 24;
-// Windows of at most this many samples are summed directly.
-constexpr int kDirectMaxArea = 15;
 
+// Windows of up to kGrahamRowMaxArea samples, summed sample by sample, several pixels at a
+// time, from 16-bit planes of the brightness and the channels padded with the edge columns.
 void Direct(const ToolImageView& s, const std::vector<BYTE>& luma, ToolImageView& dst, ToolWindow win)
 {
-    const int w = s.width, h = s.height, ch = s.bytesPerPixel;
+    const int w = s.width, h = s.height, ch = s.bytesPerPixel, rx = win.rx, ry = win.ry;
+    const int pad = GrahamRowPadding();
+    const size_t pw = size_t(w) + 2 * size_t(rx) + size_t(pad);
+    const int planeCount = ch == 3 ? 4 : 1;
+    std::vector<int16_t> planes(size_t(planeCount) * size_t(h) * pw);
+    auto planeRow = [&](int k, int y) { return planes.data() + (size_t(k) * size_t(h) + size_t(y)) * pw; };
     for (int y = 0; y < h; ++y) {
+        const BYTE* l = luma.data() + size_t(y) * size_t(w);
+        const BYTE* p = ToolRow(s, y);
+        for (int k = 0; k < planeCount; ++k) {
+            int16_t* q = planeRow(k, y);
+            auto at = [&](int x) { return int16_t(k == 0 ? l[x] : p[x * 3 + k - 1]); };
+            for (size_t px = 0; px < pw; ++px)
+                q[px] = at(ClampIndex(int(px) - rx, w));
+        }
+    }
+    const int rows = 2 * ry + 1;
+    std::vector<const int16_t*> rowPointers(size_t(planeCount) * size_t(rows));
+    std::vector<int16_t> sums(size_t(1 + ch) * (size_t(w) + size_t(pad)));
+    auto sumsOf = [&](int k) { return sums.data() + size_t(k) * (size_t(w) + size_t(pad)); };
+    std::vector<AreaDivide> divide;
+    for (int n = 1; n <= rows * (2 * rx + 1); ++n)
+        divide.emplace_back(uint32_t(n));
+
+    GrahamRowArgs args{};
+    args.luma = rowPointers.data();
+    args.channels = ch;
+    args.rows = rows;
+    args.taps = 2 * rx + 1;
+    args.width = w;
+    args.close = kCloseBrightness;
+    args.count = sumsOf(0);
+    for (int c = 0; c < ch; ++c) {
+        // An 8-bit image's only channel is its brightness.
+        args.chan[c] = rowPointers.data() + size_t(ch == 3 ? c + 1 : 0) * size_t(rows);
+        args.sums[c] = sumsOf(1 + c);
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int k = 0; k < planeCount; ++k)
+            for (int r = 0; r < rows; ++r)
+                rowPointers[size_t(k) * size_t(rows) + size_t(r)] = planeRow(k, ClampIndex(y + r - ry, h));
+        args.centre = planeRow(0, y) + rx;
+        GrahamWindowRow(args);
         BYTE* d = ToolRow(dst, y);
         for (int x = 0; x < w; ++x) {
-            const int centre = luma[size_t(y) * size_t(w) + size_t(x)];
-            uint32_t count = 0, sum[3] = {0, 0, 0};
-            for (int dy = -win.ry; dy <= win.ry; ++dy) {
-                const int yy = ClampIndex(y + dy, h);
-                const BYTE* lrow = luma.data() + size_t(yy) * size_t(w);
-                const BYTE* srow = ToolRow(s, yy);
-                for (int dx = -win.rx; dx <= win.rx; ++dx) {
-                    const int xx = ClampIndex(x + dx, w);
-                    const int diff = lrow[xx] - centre;
-                    if (diff > kCloseBrightness || diff < -kCloseBrightness)
-                        continue;
-                    ++count;
-                    for (int c = 0; c < ch; ++c)
-                        sum[c] += srow[xx * ch + c];
-                }
-            }
+            const AreaDivide& by = divide[size_t(args.count[x] - 1)];
             for (int c = 0; c < ch; ++c)
-                d[x * ch + c] = BYTE((sum[c] + count / 2) / count);
+                d[x * ch + c] = by(uint32_t(args.sums[c][x]));
         }
     }
 }
@@ -154,7 +181,7 @@ int RunGrahamFilt(const ToolImageView& src, ToolImageView& dst, const int* value
     const ToolWindow window = ReadToolWindow(values, valueCount, 7);
     std::vector<BYTE> luma;
     ToolLumaPlane(source.View(), luma);
-    if ((2 * window.rx + 1) * (2 * window.ry + 1) <= kDirectMaxArea)
+    if ((2 * window.rx + 1) * (2 * window.ry + 1) <= kGrahamRowMaxArea)
         Direct(source.View(), luma, dst, window);
     else if (source.View().bytesPerPixel == 3)
         ByLevels<3>(source.View(), luma, dst, window);

@@ -1,6 +1,7 @@
 // The window tools that have one exact answer, checked against direct computations over the
 // edge-repeated window: median, maximum, minimum, outline, smooth and the edge-preserving means.
 #include "ToolTestImage.h"
+#include "support/EachSimdTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,31 @@ TEST_P(ExactTools, SmallImagesWithOddStrides)
                         << w << "x" << h << " stride " << stride << " window " << ww << "x" << wh << " at " << x
                         << "," << y;
     }
+}
+
+// Graham's small windows run several pixels at a time: every instruction set gives the same
+// bytes, on images narrower than a vector and on rows that end inside one.
+TEST(GrahamSmallWindows, EverySimdTargetMatchesDirectComputation)
+{
+    ForEachSimdTarget([] {
+        uint32_t seed = 7;
+        auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+        for (int round = 0; round < 60; ++round) {
+            const int bpp = round % 2 ? 3 : 1;
+            const int w = round < 40 ? 1 + round % 9 : 17 + int(next() % 40), h = 1 + int(next() % 12);
+            TestImage src = RandomImage(w, h, bpp, uint32_t(round + 500), round % 3 ? 256 : 5);
+            int ww, wh;
+            do {
+                ww = 3 + int(next() % 20), wh = 3 + int(next() % 20);
+            } while ((ww | 1) * (wh | 1) > 121);
+            const TestImage out = RunHostTool("graham_filt", src, {ww, wh});
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < bpp; ++c)
+                        ASSERT_EQ(out.At(x, y)[c], GrahamRef(src, x, y, c, ww / 2, wh / 2))
+                            << w << "x" << h << " window " << ww << "x" << wh << " at " << x << "," << y;
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, ExactTools,
