@@ -19,6 +19,7 @@
 #include "ui/app/WidgetWindows.h"
 #include "ui/commands/ActionRegistry.h"
 #include "ui/frames/MainFrame.h"
+#include "ui/resources/ProgramCursors.h"
 #include "ui/resources/ReBarBitmap.h"
 #include "ui/resources/ToolBarBitmap.h"
 #include "ui/widgets/FrameToolBar.h"
@@ -143,6 +144,23 @@ TEST_F(MainWindow, TheLabelledToolbarFits1024PixelsAndFoldsAt600)
     EXPECT_EQ(Frame().size(), QSize(600, 400));
 }
 
+TEST_F(MainWindow, NewInterfaceColoursRepaintTheBandAndTheMdiArea)
+{
+    ASSERT_TRUE(app.InitInstance());
+    CInterfaceColors& colors = GetInterfaceColors();
+    const CInterfaceColors saved = colors;
+    colors.m_bAdaptColors = 0;
+    colors.m_schemeColors.fill(RGB(1, 2, 3));
+    colors.m_schemeColors[2] = RGB(10, 200, 30);
+    colors.m_schemeColors[9] = RGB(250, 0, 120);
+    Frame().ApplyInterfaceColors();
+    EXPECT_EQ(Frame().GetMdiArea()->background().color(), QColor(10, 200, 30));
+    const QImage band = Frame().GetToolBar()->grab().toImage();
+    colors = saved;
+    // Top left of the band, above its buttons: white of the background bitmap.
+    EXPECT_EQ(band.pixelColor(1, 1), QColor(250, 0, 120));
+}
+
 TEST(ToolBarBitmaps, TheMaskColourShowsTheBandAndThe2xFormsAreTwiceAsDense)
 {
     for (int scale : {1, 2}) {
@@ -229,6 +247,28 @@ TEST_F(MainWindow, AboutShowsTheSplashUntilTheNextMousePress)
     QEvent press(QEvent::NonClientAreaMouseButtonPress);
     EXPECT_TRUE(CSplashWnd::CloseOnInput(&press));
     EXPECT_EQ(CSplashWnd::Shown(), nullptr);
+}
+
+}
+
+namespace {
+
+TEST(ProgramCursors, ZoomCursorsAtBothRatiosAndTheArrowForAnyOther)
+{
+    for (qreal dpr : {1.0, 2.0}) {
+        const QCursor in = LoadCursorResource(kZoomInCursor, dpr);
+        const QCursor out = LoadCursorResource(kZoomOutCursor, dpr);
+        ASSERT_EQ(in.shape(), Qt::BitmapCursor);
+        EXPECT_EQ(in.pixmap().devicePixelRatio(), dpr);
+        EXPECT_EQ(in.pixmap().size(), QSize(32, 32) * int(dpr));
+        // The hot spot in logical pixels: the lens's centre, not yet drawn on.
+        EXPECT_EQ(in.hotSpot(), QPoint(11, 11));
+        EXPECT_NE(in.pixmap().toImage(), out.pixmap().toImage());
+        const QImage image = in.pixmap().toImage();
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        EXPECT_GT(qAlpha(image.pixel(QPoint(11, 8) * int(dpr))), 0);  // the plus
+    }
+    EXPECT_EQ(LoadCursorResource(1).shape(), Qt::ArrowCursor);
 }
 
 }
