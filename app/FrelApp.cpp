@@ -14,6 +14,7 @@
 #include "platform/framework/File.h"
 #include "platform/win/AtomicWrite.h"
 #include "platform/win/Folders.h"
+#include "project/ClipPayloads.h"
 #include "project/FrelDoc.h"
 #include "project/services/ProjectServices.h"
 
@@ -83,6 +84,7 @@ BOOL CFrelApp::InitInstance()
 
     m_transitionTools.LoadTransitionModules(GetModuleFolder());
     InstallServices();
+    RegisterClipFormats();
     ReadDataFile();
     ReadPreferences();
 
@@ -154,6 +156,7 @@ CDocument* CFrelApp::OpenDocumentFile(const CString& path) { return m_docManager
 
 int CFrelApp::ExitInstance()
 {
+    m_clipboard.RemoveAll();
     if (m_bFilesRead) {
         CProfile& profile = GetProfile();
         profile.WriteProfileInt(kMisc, "AUTOPLAY", m_bAutoPlay);

@@ -8,10 +8,12 @@
 
 #include "media/CompressionSettings.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/DropTarget.h"
 #include "platform/framework/Geometry.h"
 #include "platform/win/FileLock.h"
 #include "platform/win/WaveFormat.h"
 #include "project/PaneSet.h"
+#include "project/StripDragFeedback.h"
 #include "project/StripDrawContext.h"
 #include "project/UndoManager.h"
 
@@ -196,6 +198,33 @@ public:
     void CollectSelection(BOOL clone, CPaneSet* set);
     void UpdateSelectionSet(BOOL clone) { CollectSelection(clone, &m_selection); }
     void ClearSelectionSet() { m_selection.RemoveAll(); }
+
+    // --- clip transfer: drag feedback, drops, the clip clipboard ---
+    // The distinct, non-empty files of the clips, video list then sound list.
+    void GetClipFileNames(std::vector<CString>* names) const;
+    // Shows where `source`'s selection set would go with the mouse at `at` (frame,
+    // strip): copy, move, or none when it cannot be dropped there.
+    DROPEFFECT ShowSetDragFeedback(CFrelDoc* source, const CPoint& at);
+    BOOL ShowTransitionDragFeedback(CPane* transition, const CPoint& at);
+    void ClearDragFeedback();
+    // `at`: the snapped drop frame and the strip under the mouse.
+    BOOL CanDropSet(CFrelDoc* source, const CPoint& at) const;
+    // Each clip's target: its drop position, or the first free superimpose or sound
+    // strip there when that position is taken; by side, in the set's order.
+    void CollectDropPositions(CPaneSet* set, const CPoint& at, std::vector<CPoint>& video,
+                              std::vector<CPoint>& sound) const;
+    void CollectDropRects(CPaneSet* set, const CPoint& at, CRectList& video, CRectList& sound) const;
+    // Takes `source`'s selection set onto the strips: moved within this project,
+    // copied from another; a set that cannot go there changes nothing.
+    void DropClipSet(CFrelDoc* source, const CPoint& at, BOOL drop);
+    // Takes `transition` (the document owns it afterwards) over the A/B overlap at x,
+    // else at (x, strip).
+    void DropTransition(CPane* transition, int x, int strip, BOOL drop);
+    // Takes `source`'s selection set into the bin, off the timeline.
+    void AddClipsFromDocument(CFrelDoc* source, BOOL drop);
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
 
     // --- links ---
     // The clip of the other side joined to `clip` by a link, else the first clip of
@@ -429,6 +458,18 @@ private:
     void SequenceCommand(int start, int end);
     void RegisterCommands();
     void RegisterEditingCommands();
+    void RegisterClipboardCommands();
+    // The selected clips (also through their groups) into `set`, cloned where asked.
+    void AddSelectedClips(CPaneSet* set, const CPane* anchor, BOOL cloneVisible, BOOL cloneHidden);
+    // A clip of a set dropped here: a clone becomes this document's; it takes the
+    // project's rate and display mode.
+    void TakeDroppedClip(CPane* pane, BOOL video);
+    // After a drop from `source`, its set lets go of the clips this document took.
+    void ReleaseTakenSet(CFrelDoc* source);
+    // Where a transition at `at` goes: over the overlap of the Va and Vb clips at
+    // at.x (its length then the overlap's) when it can be placed there, else at `at`.
+    CPoint FitTransition(CPane* transition, const CPoint& at);
+    void SetStripsFeedback(BOOL video, const CRectList* rects);
     // Scrolls to `frame`, redraws and refreshes the navigator.
     void GoTo(int frame);
     // The end of a selection command: redraw, navigator, snapshot, preview.

@@ -135,16 +135,7 @@ BOOL CFrelDoc::InsertSequenceFile(const CString& path)
 BOOL CFrelDoc::InsertTransitionAtPoint(CPane* transition)
 {
     if (!transition) return FALSE;
-    const CPoint point(m_nInsertFrame, m_nInsertStrip);
-    CPoint at = point;
-    CPane* a = FindClipAt(CPoint(m_nInsertFrame, 0), TRUE);
-    CPane* b = FindClipAt(CPoint(m_nInsertFrame, 2), TRUE);
-    if (a && b) {
-        at.x = std::max(a->GetStart(), b->GetStart());
-        const int64_t end = std::min(int64_t(a->GetStart()) + a->GetLength(), int64_t(b->GetStart()) + b->GetLength());
-        if (end - at.x > 0) transition->SetLength(int(end - at.x));
-    }
-    if (!CanPlaceVideoClip(transition, at)) at = point;
+    const CPoint at = FitTransition(transition, CPoint(m_nInsertFrame, m_nInsertStrip));
     if (!CanPlaceVideoClip(transition, at)) {
         delete transition;
         AfxMessageBox(LoadString(kIdsCannotInsertTransition));

@@ -59,22 +59,19 @@ BOOL CFrelDoc::SelectClipAt(CPoint where, BOOL video)
     return FALSE;
 }
 
-void CFrelDoc::CollectSelection(BOOL clone, CPaneSet* set)
+void CFrelDoc::AddSelectedClips(CPaneSet* set, const CPane* anchor, BOOL cloneVisible, BOOL cloneHidden)
 {
-    if (!set) return;
-    CPane* anchor = m_selection.GetAnchor();
-    // The document's own set is emptied whichever set is filled (its clones go),
-    // and so is the set being filled, so that it never holds a clip twice.
-    m_selection.RemoveAll();
-    if (set != &m_selection) set->RemoveAll();
+    // The anchor is kept only when it is collected: a set never holds on to a clip
+    // it does not list.
+    set->SetAnchor(nullptr);
     for (int side = 0; side < 2; ++side) {
         const BOOL video = side == 0;
         for (CPane* pane : video ? m_video : m_sound) {
             if (!IsPaneSelected(pane)) continue;
             CPane* member = pane;
-            if (clone && pane->IsVisible()) {
+            if (pane->IsVisible() ? cloneVisible : cloneHidden) {
                 if (CPane* copy = pane->Clone()) {
-                    copy->SetVisible(TRUE);
+                    copy->SetVisible(pane->IsVisible());
                     member = copy;
                 }
             }
@@ -84,4 +81,15 @@ void CFrelDoc::CollectSelection(BOOL clone, CPaneSet* set)
         }
     }
     if (set->OwnsPanes()) set->RegroupClones();
+}
+
+void CFrelDoc::CollectSelection(BOOL clone, CPaneSet* set)
+{
+    if (!set) return;
+    // The document's own set is emptied whichever set is filled (its clones go),
+    // and so is the set being filled, so that it never holds a clip twice.
+    m_selection.RemoveAll();
+    const CPane* anchor = m_selection.GetAnchor();
+    if (set != &m_selection) set->RemoveAll();
+    AddSelectedClips(set, anchor, clone, FALSE);
 }

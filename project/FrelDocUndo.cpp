@@ -11,6 +11,7 @@ void CFrelDoc::RegisterCommands()
     AddCommand(kCmdEditUndo, [this] { OnEditUndo(); }, [this](CCmdUI& ui) { ui.Enable(m_undo.GetUndoCount() > 0); });
     AddCommand(kCmdEditRedo, [this] { OnEditRedo(); }, [this](CCmdUI& ui) { ui.Enable(m_undo.GetRedoCount() > 0); });
     RegisterEditingCommands();
+    RegisterClipboardCommands();
 }
 
 void CFrelDoc::UndoOrRedo(BOOL undo)

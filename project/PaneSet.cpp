@@ -94,12 +94,19 @@ int CPaneSet::GetEarliestStart() const
 
 void CPaneSet::CloneAll()
 {
+    std::vector<CPane*> owned;
     for (auto* side : {&m_video, &m_sound})
         for (CPane*& pane : *side)
             if (CPane* clone = pane->Clone()) {
                 if (m_pAnchor == pane) m_pAnchor = clone;
+                if (pane->IsClone()) owned.push_back(pane);
                 pane = clone;
             }
+    // Replaced clones of the set's own are deleted, once the new clones no longer
+    // point at the groups that go with them.
+    if (owned.empty()) return;
+    RegroupClones();
+    for (CPane* pane : owned) delete pane;
 }
 
 void CPaneSet::RegroupClones()

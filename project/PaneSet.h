@@ -35,7 +35,8 @@ public:
     BOOL IsOneGroup() const;
     // The smallest start of all clips; -999999 for an empty set.
     int GetEarliestStart() const;
-    // Replaces every clip by its clone; the replaced clips stay their document's.
+    // Replaces every clip by its clone; replaced clips of a document stay its own,
+    // replaced clones are deleted (the new clones are then regrouped already).
     void CloneAll();
     // Gives the clones groups of their own, mirroring each clone's own group.
     void RegroupClones();

@@ -2,13 +2,25 @@
 
 #include <algorithm>
 
+namespace {
+// Every live template, for finding an open document by its serial number.
+std::vector<CDocTemplate*>& LiveTemplates()
+{
+    static std::vector<CDocTemplate*> live;
+    return live;
+}
+}
+
 CDocTemplate::CDocTemplate(UINT resourceId, CString docString, DocumentFactory factory)
     : m_nResourceId(resourceId), m_strDocString(std::move(docString)), m_factory(std::move(factory))
 {
+    LiveTemplates().push_back(this);
 }
 
 CDocTemplate::~CDocTemplate()
 {
+    std::vector<CDocTemplate*>& live = LiveTemplates();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     // Documents first tell their views they are gone; the windows then go with them.
     while (!m_documents.empty()) {
         std::unique_ptr<CDocument> doc = std::move(m_documents.back());
@@ -32,6 +44,15 @@ CString CDocTemplate::GetDocString(DocStringIndex index) const
 bool CDocTemplate::HoldsDocument(const CDocument* doc) const
 {
     return std::any_of(m_documents.begin(), m_documents.end(), [doc](const auto& d) { return d.get() == doc; });
+}
+
+CDocument* CDocTemplate::FindOpenDocument(DWORD serial)
+{
+    if (serial == 0) return nullptr;
+    for (const CDocTemplate* tmpl : LiveTemplates())
+        for (const auto& doc : tmpl->m_documents)
+            if (doc->GetSerialNumber() == serial) return doc.get();
+    return nullptr;
 }
 
 CDocument* CDocTemplate::OpenDocumentFile(const char* path, bool makeVisible)

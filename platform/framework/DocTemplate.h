@@ -40,6 +40,8 @@ public:
 
     const std::vector<std::unique_ptr<CDocument>>& GetDocuments() const { return m_documents; }
     bool HoldsDocument(const CDocument* doc) const;
+    // The open document (held by a live template) with that serial number, or null.
+    static CDocument* FindOpenDocument(DWORD serial);
 
 private:
     UINT m_nResourceId;

@@ -6,7 +6,16 @@
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
-CDocument::CDocument() = default;
+namespace {
+DWORD NextSerialNumber()
+{
+    static DWORD last = 0;
+    if (++last == 0) ++last;
+    return last;
+}
+}
+
+CDocument::CDocument() : m_nSerial(NextSerialNumber()) {}
 
 CDocument::~CDocument()
 {

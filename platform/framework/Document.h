@@ -27,6 +27,10 @@ public:
     // Views may be added or removed from inside OnUpdate.
     void UpdateAllViews(CView* sender, LPARAM hint = 0, CObject* hintObject = nullptr);
 
+    // A number no other document of this run has had, never 0: it names the
+    // document where a pointer must not travel (a drag's data).
+    DWORD GetSerialNumber() const { return m_nSerial; }
+
     virtual BOOL IsModified();
     virtual void SetModifiedFlag(BOOL modified = TRUE);
 
@@ -45,6 +49,7 @@ public:
     virtual void DeleteContents();
 
 private:
+    DWORD m_nSerial;
     std::vector<CView*> m_views;
     BOOL m_bModified = FALSE;
     CString m_strTitle;

@@ -3,6 +3,7 @@
 // lists are. The receiver of a handle owns the block and frees it with GlobalFree.
 #include <cstddef>
 
+#include "platform/framework/ClipFormat.h"
 #include "platform/win/WinTypes.h"
 
 struct GlobalBlock;
@@ -24,9 +25,6 @@ BOOL GlobalUnlock(HGLOBAL block);
 size_t GlobalSize(HGLOBAL block);
 // Null on success; the handle itself when it was not a live block.
 HGLOBAL GlobalFree(HGLOBAL block);
-
-// The clipboard format of a dropped-file list.
-constexpr UINT CF_HDROP = 15;
 
 // Header of a dropped-file list: the names follow at offset pFiles, each ending in
 // NUL, the list ending in one more NUL.

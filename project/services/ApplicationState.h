@@ -1,10 +1,11 @@
 #pragma once
 // What the project reads of the application: the presets, the custom transitions
-// with the transition tools, the insert preferences and the auto-play setting. The
-// application object is one; a test installs a plain one.
+// with the transition tools, the insert preferences, the auto-play setting and the
+// clip clipboard. The application object is one; a test installs a plain one.
 #include <memory>
 #include <vector>
 
+#include "project/PaneSet.h"
 #include "project/Preset.h"
 #include "transitions/CustomTransitions.h"
 #include "transitions/TransitionToolList.h"
@@ -40,4 +41,6 @@ public:
     CTransitionArray m_customTransitions;
     InsertPreferences m_insertPreferences;
     CTransitionToolList m_transitionTools;
+    // The clip clipboard of Cut, Copy and Paste: clones only, never a document's clips.
+    CPaneSet m_clipboard;
 };
