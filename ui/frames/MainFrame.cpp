@@ -159,15 +159,13 @@ void CMainFrame::UpdateCommands()
 
 void CMainFrame::CreateToolBars()
 {
-    const int scale = devicePixelRatioF() > 1.0 ? 2 : 1;
     const QImage background = MapReBarBitmap(GetInterfaceColor(9), GetInterfaceColor(12));
-    const std::vector<QPixmap> normal = SplitImageStrip(DrawToolBarBitmap(false, 1), kToolBarImageWidth, kToolBarMaskColor, 1);
-    const std::vector<QPixmap> hot = SplitImageStrip(DrawToolBarBitmap(true, 1), kToolBarImageWidth, kToolBarMaskColor, 1);
-    std::vector<QPixmap> normal2x, hot2x;
-    if (scale > 1) {
-        normal2x = SplitImageStrip(DrawToolBarBitmap(false, 2), kToolBarImageWidth, kToolBarMaskColor, 2);
-        hot2x = SplitImageStrip(DrawToolBarBitmap(true, 2), kToolBarImageWidth, kToolBarMaskColor, 2);
-    }
+    // Both forms, so the pictures stay sharp on a screen of either ratio.
+    auto pictures = [](bool hot, int scale) {
+        return SplitImageStrip(DrawToolBarBitmap(hot, scale), kToolBarImageWidth, kToolBarMaskColor, scale);
+    };
+    const std::vector<QPixmap> normal = pictures(false, 1), hot = pictures(true, 1);
+    const std::vector<QPixmap> normal2x = pictures(false, 2), hot2x = pictures(true, 2);
     // Toolbar 0 shows pictures only, toolbar 1 pictures with text labels; both carry
     // the same buttons, and one of them is in the band.
     for (int i = 0; i < 2; ++i) {

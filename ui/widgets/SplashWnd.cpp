@@ -40,8 +40,9 @@ CSplashWnd::CSplashWnd(QWidget* parent, bool timer)
     m_bitmap = DrawSplashBitmap(ScaleFor(parent));
     setFixedSize(kSplashWidth, kSplashHeight);
     // Centred over the owner, or the screen without one.
+    const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect over = parent ? QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size())
-                              : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect());
+                              : (screen ? screen->geometry() : QRect());
     move(over.center() - QPoint(kSplashWidth / 2, kSplashHeight / 2));
     qApp->installEventFilter(this);
     if (m_bTimer) {

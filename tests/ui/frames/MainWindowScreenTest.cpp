@@ -199,12 +199,13 @@ TEST(MainWindowScreen, UnderXvfbTheScreenShowsTheBandsTheMdiAreaAndTheWindows)
         const QRect inner = w.adjusted(3, 3, -3, -3);  // title bars may round their corners
         for (QPoint corner : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
             EXPECT_FALSE(Same(shot.pixel(corner), background)) << corner.x() << "," << corner.y();
+        std::vector<QPoint> outside;
         for (int x = w.left(); x <= w.right(); x += 5)
-            for (QPoint p : {QPoint(x, w.top() - 1), QPoint(x, w.bottom() + 1)})
-                if (mdi.contains(p) && !covered(p)) EXPECT_TRUE(Same(shot.pixel(p), background)) << p.x() << "," << p.y();
+            outside.insert(outside.end(), {{x, w.top() - 1}, {x, w.bottom() + 1}});
         for (int y = w.top(); y <= w.bottom(); y += 5)
-            for (QPoint p : {QPoint(w.left() - 1, y), QPoint(w.right() + 1, y)})
-                if (mdi.contains(p) && !covered(p)) EXPECT_TRUE(Same(shot.pixel(p), background)) << p.x() << "," << p.y();
+            outside.insert(outside.end(), {{w.left() - 1, y}, {w.right() + 1, y}});
+        for (QPoint p : outside)
+            if (mdi.contains(p) && !covered(p)) EXPECT_TRUE(Same(shot.pixel(p), background)) << p.x() << "," << p.y();
     }
 
     // The toolbar band beyond its last button shows its background in interface
@@ -230,17 +231,18 @@ TEST(MainWindowScreen, UnderXvfbTheScreenShowsTheBandsTheMdiAreaAndTheWindows)
         const QRect r = c.Rect(name);
         const QRgb first = shot.pixel(r.right() - 40, r.center().y());
         EXPECT_FALSE(Same(first, background)) << name;
-        for (int x = r.right() - 40; x < r.right() - 20; ++x) EXPECT_TRUE(Same(shot.pixel(x, r.center().y()), first)) << name;
+        for (int x = r.right() - 40; x < r.right() - 20; ++x)
+            EXPECT_TRUE(Same(shot.pixel(x, r.center().y()), first)) << name;
     }
 }
 
 TEST(MainWindowScreen, AtPixelRatio2TheLogicalGeometryIsThatOfRatio1)
 {
     const Fixture fixture = ReadFixture(Fixtures() + "/mainwindow-1024x768.txt");
-    const QString fixtures = QString::fromStdString(Fixtures());
+    const QString screens = "offscreen:configfile=" + QString::fromStdString(Fixtures());
     Capture one, two;
-    ASSERT_TRUE(RunCapture("dpr1", fixture, "offscreen:configfile=" + fixtures + "/offscreen.json", false, QString(), one));
-    ASSERT_TRUE(RunCapture("dpr2", fixture, "offscreen:configfile=" + fixtures + "/offscreen-2x.json", false, "2", two));
+    ASSERT_TRUE(RunCapture("dpr1", fixture, screens + "/offscreen.json", false, QString(), one));
+    ASSERT_TRUE(RunCapture("dpr2", fixture, screens + "/offscreen-2x.json", false, "2", two));
     ExpectLayout(one, fixture);
     EXPECT_EQ(one.values["dpr"], std::vector<double>{1});
     EXPECT_EQ(two.values["dpr"], std::vector<double>{2});
