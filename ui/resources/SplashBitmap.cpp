@@ -44,6 +44,7 @@ QImage DrawSplashBitmap(int scale)
     g.drawText(QRect(100, 40, kSplashWidth - 110, 72), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromStdString(LoadString(kProgramName)));
     g.setPen(QColor(245, 245, 250, 160));
+    g.setBrush(Qt::NoBrush);
     g.drawRect(QRectF(0.5, 0.5, kSplashWidth - 1, kSplashHeight - 1));
     return image;
 }

@@ -21,6 +21,7 @@
 #include "ui/frames/MainFrame.h"
 #include "ui/resources/ProgramCursors.h"
 #include "ui/resources/ReBarBitmap.h"
+#include "ui/resources/SplashBitmap.h"
 #include "ui/resources/ToolBarBitmap.h"
 #include "ui/widgets/FrameToolBar.h"
 #include "ui/widgets/SplashWnd.h"
@@ -185,6 +186,22 @@ TEST(ToolBarBitmaps, TheMaskColourShowsTheBandAndThe2xFormsAreTwiceAsDense)
         }
     }
     EXPECT_NE(DrawToolBarBitmap(true, 1), DrawToolBarBitmap(false, 1));
+}
+
+TEST(SplashBitmap, ShowsTheSkyTheFilmStripAndThePlayMarkAtBothRatios)
+{
+    for (int scale : {1, 2}) {
+        const QImage image = DrawSplashBitmap(scale);
+        ASSERT_EQ(image.size(), QSize(400, 240) * scale);
+        EXPECT_EQ(image.devicePixelRatio(), scale);
+        auto at = [&](int x, int y) { return image.pixelColor(x * scale, y * scale); };
+        // Dark blue sky, a light perforation and a coloured frame in the film strip,
+        // the yellow play mark.
+        EXPECT_GT(at(200, 10).blue(), at(200, 10).red() + 30);
+        EXPECT_GT(at(10, 156).lightness(), 200);
+        EXPECT_EQ(at(30, 175), QColor(70, 120, 200));
+        EXPECT_EQ(at(50, 76), QColor(250, 210, 80));
+    }
 }
 
 TEST(ReBarBitmap, ShowsOnlyItsTwoColours)
