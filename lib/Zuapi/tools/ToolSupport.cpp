@@ -79,49 +79,59 @@ void ToolLumaPlane(const ToolImageView& src, std::vector<BYTE>& plane)
     }
 }
 
+// Horizontal sums of 2 * rx + 1 samples of one row; only the first and last rx + 1 columns
+// reach past an edge.
+static void BoxRowSums(const BYTE* s, uint32_t* t, int width, int channels, int rx)
+{
+    const int inner0 = std::min(rx, width), inner1 = std::max(inner0, width - rx - 1);
+    for (int c = 0; c < channels; ++c) {
+        uint32_t sum = 0;
+        for (int dx = -rx; dx <= rx; ++dx)
+            sum += s[ClampIndex(dx, width) * channels + c];
+        auto step = [&](int x) {
+            t[x * channels + c] = sum;
+            sum += s[ClampIndex(x + rx + 1, width) * channels + c];
+            sum -= s[ClampIndex(x - rx, width) * channels + c];
+        };
+        int x = 0;
+        for (; x < inner0; ++x)
+            step(x);
+        const std::ptrdiff_t in = std::ptrdiff_t(rx + 1) * channels, out = std::ptrdiff_t(rx) * channels;
+        for (; x < inner1; ++x) {
+            const std::ptrdiff_t i = std::ptrdiff_t(x) * channels + c;
+            t[i] = sum;
+            sum += s[i + in];
+            sum -= s[i - out];
+        }
+        for (; x < width; ++x)
+            step(x);
+    }
+}
+
 void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_t dstStride, int width,
     int height, int channels, ToolWindow window, std::vector<uint32_t>& temp)
 {
     const int rx = window.rx, ry = window.ry;
     const size_t rowLen = size_t(width) * size_t(channels);
-    temp.resize(rowLen * size_t(height) + rowLen);
-    uint32_t* acc = temp.data() + rowLen * size_t(height);
-
-    // Horizontal sums of 2 * rx + 1 samples; only the first and last rx + 1 columns
-    // reach past an edge.
-    const int inner0 = std::min(rx, width), inner1 = std::max(inner0, width - rx - 1);
-    for (int y = 0; y < height; ++y) {
-        const BYTE* s = src + std::ptrdiff_t(y) * srcStride;
-        uint32_t* t = temp.data() + size_t(y) * rowLen;
-        for (int c = 0; c < channels; ++c) {
-            uint32_t sum = 0;
-            for (int dx = -rx; dx <= rx; ++dx)
-                sum += s[ClampIndex(dx, width) * channels + c];
-            auto step = [&](int x) {
-                t[x * channels + c] = sum;
-                sum += s[ClampIndex(x + rx + 1, width) * channels + c];
-                sum -= s[ClampIndex(x - rx, width) * channels + c];
-            };
-            int x = 0;
-            for (; x < inner0; ++x)
-                step(x);
-            const std::ptrdiff_t in = std::ptrdiff_t(rx + 1) * channels, out = std::ptrdiff_t(rx) * channels;
-            for (; x < inner1; ++x) {
-                const std::ptrdiff_t i = std::ptrdiff_t(x) * channels + c;
-                t[i] = sum;
-                sum += s[i + in];
-                sum -= s[i - out];
-            }
-            for (; x < width; ++x)
-                step(x);
-        }
-    }
+    // The row sums of the window's rows and the next one, row r in slot r % ringRows: a row
+    // leaves the window at most 2 * ry + 1 rows after the newest came in.
+    const int ringRows = std::min(2 * ry + 2, height);
+    temp.resize(rowLen * size_t(ringRows) + rowLen);
+    uint32_t* acc = temp.data() + rowLen * size_t(ringRows);
+    auto sums = [&](int r) { return temp.data() + size_t(r % ringRows) * rowLen; };
+    int newest = -1;
+    auto bring = [&](int r) { // rows come in order, each once
+        for (; newest < r; ++newest)
+            BoxRowSums(src + std::ptrdiff_t(newest + 1) * srcStride, sums(newest + 1), width, channels, rx);
+    };
 
     // Vertical sums of those, one accumulator per column and channel.
     const AreaDivide divide(uint32_t(2 * rx + 1) * uint32_t(2 * ry + 1));
     std::fill(acc, acc + rowLen, 0u);
     for (int dy = -ry; dy <= ry; ++dy) {
-        const uint32_t* t = temp.data() + size_t(ClampIndex(dy, height)) * rowLen;
+        const int r = ClampIndex(dy, height);
+        bring(r);
+        const uint32_t* t = sums(r);
         for (size_t i = 0; i < rowLen; ++i)
             acc[i] += t[i];
     }
@@ -129,8 +139,12 @@ void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_
         BYTE* d = dst + std::ptrdiff_t(y) * dstStride;
         for (size_t i = 0; i < rowLen; ++i)
             d[i] = divide(acc[i]);
-        const uint32_t* in = temp.data() + size_t(ClampIndex(y + ry + 1, height)) * rowLen;
-        const uint32_t* out = temp.data() + size_t(ClampIndex(y - ry, height)) * rowLen;
+        const int inRow = ClampIndex(y + ry + 1, height), outRow = ClampIndex(y - ry, height);
+        if (inRow == outRow)
+            continue;
+        bring(inRow);
+        const uint32_t* in = sums(inRow);
+        const uint32_t* out = sums(outRow);
         for (size_t i = 0; i < rowLen; ++i)
             acc[i] = acc[i] + in[i] - out[i];
     }

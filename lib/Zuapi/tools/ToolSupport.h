@@ -77,8 +77,8 @@ struct AreaDivide {
     BYTE operator()(uint32_t sum) const { return BYTE((uint64_t(sum + half) * factor) >> 40); }
 };
 
-// Box mean over a window with edge-repeating samples, channels interleaved. temp holds
-// width * height * channels sums; it is resized here (once per call).
+// Box mean over a window with edge-repeating samples, channels interleaved. temp holds the
+// row sums of the window's rows; it is resized here (once per call). src and dst must not overlap.
 void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_t dstStride, int width,
     int height, int channels, ToolWindow window, std::vector<uint32_t>& temp);
 
