@@ -150,28 +150,34 @@ void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_
     }
 }
 
-// One line of n samples (every step bytes apart) -> the extreme of each window of 2r+1:
-// running extremes from the start (g) and the end (h) of each block of 2r+1 padded samples.
+// One row of n pixels of ch interleaved channels -> the extreme of each channel over each window
+// of 2r+1 pixels: running extremes from the start (g) and the end (h) of each block of 2r+1
+// padded pixels. The channels run side by side, so their chains of comparisons overlap.
 template <bool IsMax>
-static void ExtremeLine(const BYTE* in, std::ptrdiff_t inStep, BYTE* out, std::ptrdiff_t outStep, int n, int r,
-    BYTE* pad, BYTE* g, BYTE* h)
+static void ExtremeLine(const BYTE* in, BYTE* out, int n, int ch, int r, BYTE* pad, BYTE* g, BYTE* h)
 {
     auto pick = [](BYTE a, BYTE b) { return IsMax ? std::max(a, b) : std::min(a, b); };
     const int len = n + 2 * r;
     const int k = 2 * r + 1;
-    for (int j = 0; j < len; ++j)
-        pad[j] = in[std::ptrdiff_t(ClampIndex(j - r, n)) * inStep];
-    for (int start = 0; start < len; start += k) {
-        const int end = std::min(start + k, len);
-        g[start] = pad[start];
-        for (int j = start + 1; j < end; ++j)
-            g[j] = pick(g[j - 1], pad[j]);
-        h[end - 1] = pad[end - 1];
-        for (int j = end - 2; j >= start; --j)
-            h[j] = pick(h[j + 1], pad[j]);
+    for (int j = 0; j < r; ++j) {
+        std::copy(in, in + ch, pad + std::ptrdiff_t(j) * ch);
+        std::copy(in + std::ptrdiff_t(n - 1) * ch, in + std::ptrdiff_t(n) * ch, pad + std::ptrdiff_t(r + n + j) * ch);
     }
-    for (int i = 0; i < n; ++i)
-        out[std::ptrdiff_t(i) * outStep] = pick(h[i], g[i + 2 * r]);
+    std::copy(in, in + std::ptrdiff_t(n) * ch, pad + std::ptrdiff_t(r) * ch);
+    for (int start = 0; start < len; start += k) {
+        const std::ptrdiff_t first = std::ptrdiff_t(start) * ch, last = std::ptrdiff_t(std::min(start + k, len)) * ch;
+        for (std::ptrdiff_t i = first; i < first + ch; ++i)
+            g[i] = pad[i];
+        for (std::ptrdiff_t i = first + ch; i < last; ++i)
+            g[i] = pick(g[i - ch], pad[i]);
+        for (std::ptrdiff_t i = last - ch; i < last; ++i)
+            h[i] = pad[i];
+        for (std::ptrdiff_t i = last - ch - 1; i >= first; --i)
+            h[i] = pick(h[i + ch], pad[i]);
+    }
+    const std::ptrdiff_t span = std::ptrdiff_t(2 * r) * ch;
+    for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(n) * ch; ++i)
+        out[i] = pick(h[i], g[i + span]);
 }
 
 // The same down the columns, kStrip adjacent columns at once so that every step is a
@@ -220,16 +226,13 @@ void ExtremeFilter::Run(const ToolImageView& src, BYTE* dst, std::ptrdiff_t dstS
     const int rowLen = w * ch;
     m_mid.resize(size_t(rowLen) * size_t(hgt));
     const size_t lineMax = size_t(std::max(w, hgt)) + 2 * size_t(std::max(window.rx, window.ry));
-    m_pad.resize(lineMax);
+    m_pad.resize(lineMax * size_t(ch));
     m_g.resize(lineMax * kStrip);
     m_h.resize(lineMax * kStrip);
     auto line = isMax ? &ExtremeLine<true> : &ExtremeLine<false>;
-    for (int y = 0; y < hgt; ++y) {
-        const BYTE* s = ToolRow(src, y);
-        BYTE* m = m_mid.data() + size_t(y) * size_t(rowLen);
-        for (int c = 0; c < ch; ++c)
-            line(s + c, ch, m + c, ch, w, window.rx, m_pad.data(), m_g.data(), m_h.data());
-    }
+    for (int y = 0; y < hgt; ++y)
+        line(ToolRow(src, y), m_mid.data() + size_t(y) * size_t(rowLen), w, ch, window.rx, m_pad.data(), m_g.data(),
+            m_h.data());
     auto columns = isMax ? &ExtremeColumns<true> : &ExtremeColumns<false>;
     for (int i = 0; i < rowLen; i += kStrip)
         columns(m_mid.data() + i, rowLen, dst + i, dstStride, std::min(kStrip, rowLen - i), hgt, window.ry, m_g.data(),
