@@ -1,8 +1,8 @@
 // Faceted: an edge-preserving quadrant mean. Of the four quadrants of the window that meet at
 // the pixel, the one whose brightness varies least gives its mean colour (the first of them on
-// a tie). All quadrants have the same size, so each is a box of the same sums: two column sums
-// slide down the image (the upper and the lower quadrants' rows) and prefix sums along each row
-// give any box in a subtraction, so the cost does not grow with the window.
+// a tie). All quadrants have the same size, so each is a box of the same sums: column sums
+// slide down the image and prefix sums along each row of them give any box in a subtraction,
+// so the cost does not grow with the window.
 #include "lib/Zuapi/tools/HostToolFns.h"
 #include "lib/Zuapi/tools/ToolSupport.h"
 
@@ -108,51 +108,51 @@ void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
             }
         }
     }
-    // upper: padded rows y .. y + ry (image rows y - ry .. y), lower: padded rows y + ry .. y + 2 ry.
-    ColumnSums<Channels> upper, lower;
-    upper.Reset(w);
-    lower.Reset(w);
-    for (int dy = 0; dy <= ry; ++dy) {
-        upper.Change(planes.data(), planeSize, ClampIndex(dy - ry, h), 1u);
-        lower.Change(planes.data(), planeSize, ClampIndex(dy, h), 1u);
-    }
-    std::vector<uint32_t> prefix(2 * len * kPlanes);
-    uint32_t* up = prefix.data();
-    uint32_t* lo = prefix.data() + len * kPlanes;
-
+    // Box rows: box row u sums padded rows u .. u + ry (image rows u - ry .. u); output row y
+    // takes its upper quadrants from box row y and its lower ones from box row y + ry, so each
+    // box row serves twice and the last ry + 1 of them are kept in a ring.
     const uint32_t area = uint32_t(rx + 1) * uint32_t(ry + 1);
     const AreaDivide divide(area);
     const double areaD = double(area);
     const int boxes = w + rx; // boxes start at padded columns 0 .. w + rx - 1
-    std::vector<double> spreads(2 * size_t(boxes));
-    double* spreadUp = spreads.data();
-    double* spreadLo = spreads.data() + boxes;
-    for (int y = 0; y < h; ++y) {
-        if (y > 0) {
-            auto slide = [&](ColumnSums<Channels>& sums, int inRow, int outRow) {
-                inRow = ClampIndex(inRow, h), outRow = ClampIndex(outRow, h);
-                if (inRow != outRow) {
-                    sums.Change(planes.data(), planeSize, inRow, 1u);
-                    sums.Change(planes.data(), planeSize, outRow, ~0u);
-                }
-            };
-            slide(upper, y, y - 1 - ry);
-            slide(lower, y + ry, y - 1);
-        }
-        PrefixRow<Channels>(upper, w, rx, up, pw);
-        PrefixRow<Channels>(lower, w, rx, lo, pw);
-        // The spread (area^2 times the brightness variance) of the box starting at each column:
-        // below 2^53, so exact in doubles, which vectorise where 64-bit integers do not.
-        for (int i = 0; i < 2; ++i) {
-            const uint32_t* sum = i ? lo : up;
-            const uint32_t* sq = sum + len;
-            double* spread = i ? spreadLo : spreadUp;
-            for (int x0 = 0; x0 < boxes; ++x0) {
-                const double n = double(uint32_t(sum[x0 + rx + 1] - sum[x0]));
-                const double q = double(uint32_t(sq[x0 + rx + 1] - sq[x0]));
-                spread[x0] = areaD * q - n * n;
+    const int ring = ry + 1;
+    std::vector<uint32_t> prefixes(size_t(ring) * len * kPlanes);
+    std::vector<double> spreads(size_t(ring) * size_t(boxes));
+    auto prefixOf = [&](int u) { return prefixes.data() + size_t(u % ring) * len * kPlanes; };
+    auto spreadOf = [&](int u) { return spreads.data() + size_t(u % ring) * size_t(boxes); };
+    ColumnSums<Channels> sums;
+    sums.Reset(w);
+    for (int dy = 0; dy <= ry; ++dy)
+        sums.Change(planes.data(), planeSize, ClampIndex(dy - ry, h), 1u);
+    int newest = -1;
+    auto makeBoxRow = [&](int u) {
+        if (u > 0) {
+            const int inRow = ClampIndex(u, h), outRow = ClampIndex(u - 1 - ry, h);
+            if (inRow != outRow) {
+                sums.Change(planes.data(), planeSize, inRow, 1u);
+                sums.Change(planes.data(), planeSize, outRow, ~0u);
             }
         }
+        uint32_t* prefix = prefixOf(u);
+        PrefixRow<Channels>(sums, w, rx, prefix, pw);
+        // The spread (area^2 times the brightness variance) of the box starting at each column:
+        // below 2^53, so exact in doubles, which vectorise where 64-bit integers do not.
+        const uint32_t* sum = prefix;
+        const uint32_t* sq = prefix + len;
+        double* spread = spreadOf(u);
+        for (int x0 = 0; x0 < boxes; ++x0) {
+            const double n = double(uint32_t(sum[x0 + rx + 1] - sum[x0]));
+            const double q = double(uint32_t(sq[x0 + rx + 1] - sq[x0]));
+            spread[x0] = areaD * q - n * n;
+        }
+    };
+    for (int y = 0; y < h; ++y) {
+        while (newest < y + ry)
+            makeBoxRow(++newest);
+        const uint32_t* up = prefixOf(y);
+        const uint32_t* lo = prefixOf(y + ry);
+        const double* spreadUp = spreadOf(y);
+        const double* spreadLo = spreadOf(y + ry);
         BYTE* d = ToolRow(dst, y);
         for (int x = 0; x < w; ++x) {
             // Quadrants in order: upper left, upper right, lower left, lower right; the first
