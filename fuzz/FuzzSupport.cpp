@@ -159,10 +159,23 @@ void DrawAndRender(CFrelDoc& doc)
     CDC dc(&canvas);
     std::vector<CRect> pending;
     const CRect update(0, 0, 320, 240);
+    // The strips as a view shows them, from the top and scrolled down, with hits on them.
+    for (int firstStrip : {0, 2}) {
+        Refused([&] {
+            StripDrawContext ctx;
+            ctx.pDC = &dc;
+            ctx.clientWidth = 320;
+            ctx.update = update;
+            ctx.pPending = &pending;
+            doc.DrawVideoClips(&ctx, firstStrip);
+            doc.DrawSoundClips(&ctx, firstStrip);
+            for (CPoint mouse : {CPoint(0, 0), CPoint(160, 100), CPoint(319, 239)})
+                for (BOOL video : {TRUE, FALSE}) doc.HitTestClip(doc.PointToTimeStrip(mouse, firstStrip), mouse, video);
+        });
+    }
     for (const auto* list : {&doc.GetVideoClips(), &doc.GetSoundClips()}) {
         for (CPane* pane : *list) {
             Refused([&] {
-                if (pane->IsVisible()) pane->DrawOnStrip(doc.MakeStripDrawContext(pane, &dc, update, 320, &pending));
                 pane->DrawThumbnail(&dc, CSize(40, 30), CRect(0, 0, 80, 30));
                 for (int mode = 0; mode < 4; ++mode) pane->DrawLabel(&dc, CRect(0, 0, 120, 20), mode);
             });

@@ -279,6 +279,10 @@ public:
     // 0 nothing, 1 the clip body, 4 split mode armed, else the clip's own answer (2 and
     // 3 its edges, 5 and 6 envelope points).
     int HitTestClip(const CPoint& where, CPoint mouse, BOOL video) const;
+    // The context a clip at (frame, strip) `where` answers pixel `mouse` of its view
+    // from: its rectangle lies in the row under the mouse, however far the view is
+    // scrolled down.
+    StripDrawContext MakeHitContext(const CPane* pane, const CPoint& where, CPoint mouse) const;
     // Draws every visible clip of the side that meets the context's update rectangle,
     // in list order, with the view's top strip `firstStrip`; the context takes each
     // clip's rectangle in turn. The sound side draws nothing while sound is off.

@@ -1,6 +1,7 @@
 // The clips on the strips views: what lies under the mouse, and the drawing of the
 // clips of a side in the rows the view shows.
 #include <algorithm>
+#include <cstdint>
 
 #include "project/FrelDoc.h"
 #include "project/Pane.h"
@@ -18,10 +19,15 @@ int CFrelDoc::HitTestClip(const CPoint& where, CPoint mouse, BOOL video) const
     if (!pane) return kHitNothing;
     // Several clips move together: any press on one is on the body.
     if (GetSelectedCount() > 1) return kHitBody;
-    // The view's top strip follows from the strip under the mouse, so the clip answers
-    // from the rectangle it is drawn in, however far the view is scrolled down.
-    const int firstStrip = where.y - mouse.y / std::max(m_nStripHeight, 1);
-    return pane->HitTest(MakeStripDrawContext(pane, nullptr, CRect(), 0, nullptr, firstStrip), mouse);
+    return pane->HitTest(MakeHitContext(pane, where, mouse), mouse);
+}
+
+StripDrawContext CFrelDoc::MakeHitContext(const CPane* pane, const CPoint& where, CPoint mouse) const
+{
+    // The view's top strip follows from the strip under the mouse and the row it is in.
+    const int64_t firstStrip = int64_t(where.y) - mouse.y / std::max(m_nStripHeight, 1);
+    return MakeStripDrawContext(pane, nullptr, CRect(), 0, nullptr,
+                                int(std::clamp<int64_t>(firstStrip, INT32_MIN, INT32_MAX)));
 }
 
 void CFrelDoc::DrawVideoClips(StripDrawContext* context, int firstStrip) { DrawClips(m_video, context, firstStrip); }
