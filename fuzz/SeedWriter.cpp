@@ -311,6 +311,15 @@ void PathRoutines()
     // A name ending in a lone dot, shortened to one character, stays as it is.
     Regression("PathRoutines", "lone-dot", Cat({{BYTE(1 + 16), 0, BYTE(128 + 1)}, Text("ab."), {0}}));
 }
+
+void DropPayloads()
+{
+    Seed("DropPayload", "file-list",
+         Cat({{0}, Text("# dropped\r\nfile:///home/user/clip%2001.avi\r\nfile://localhost/tmp/a.wav\r\n"
+                        "http://example.com/b.avi\r\nrelative.bmp\r\n")}));
+    Seed("DropPayload", "project", Cat({{1}, Int(1)}));
+    Seed("DropPayload", "transition", Cat({{2}, Int(0)}));
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -333,5 +342,6 @@ int main(int argc, char** argv)
     Tools();
     TimeTexts();
     PathRoutines();
+    DropPayloads();
     return 0;
 }
