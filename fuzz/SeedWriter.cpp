@@ -319,6 +319,8 @@ void DropPayloads()
                         "http://example.com/b.avi\r\nrelative.bmp\r\n")}));
     Seed("DropPayload", "project", Cat({{1}, Int(1)}));
     Seed("DropPayload", "transition", Cat({{2}, Int(0)}));
+    // A raw NUL inside a file: URL once ended the name early inside the program.
+    Regression("DropPayload", "raw-nul", Cat({{0}, Text("file:///tmp/a."), {0, 0}, Text("http://example.com/b.avi")}));
 }
 }  // namespace
 

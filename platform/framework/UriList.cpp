@@ -39,6 +39,8 @@ CString LocalPathOf(const CString& url)
     if (rest.empty() || rest[0] != '/') return CString();
     CString path;
     for (size_t i = 0; i < rest.size(); ++i) {
+        // Control bytes are never part of a URL; a NUL would cut the name short.
+        if (static_cast<unsigned char>(rest[i]) < 0x20 || rest[i] == 0x7F) return CString();
         if (rest[i] != '%') {
             path += rest[i];
             continue;

@@ -112,6 +112,9 @@ TEST(DataTransfer, FileListsKeepOnlyLocalAbsolutePaths)
         {"file:///tmp/a%00b", ""},
         {"file://", ""},
     };
+    // A raw NUL or control byte is no part of a URL.
+    EXPECT_TRUE(ParseFileUriList(CString("file:///tmp/a\0b.avi", 19)).empty());
+    EXPECT_TRUE(ParseFileUriList("file:///tmp/a\x01.avi").empty());
     for (const Case& c : cases) {
         const std::vector<CString> got = ParseFileUriList(c.line);
         if (*c.path) {
