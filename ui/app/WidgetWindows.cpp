@@ -1,11 +1,14 @@
 #include "ui/app/WidgetWindows.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QScreen>
 
 #include "app/FrelApp.h"
 #include "project/FrelDoc.h"
+#include "ui/commands/PopupMenu.h"
 #include "ui/frames/DocFrame.h"
 #include "ui/frames/MainFrame.h"
 #include "ui/views/PlaceholderView.h"
@@ -55,6 +58,15 @@ void CWidgetWindows::CreateProjectFrame(CFrelDoc* doc)
 void CWidgetWindows::CreateConstructionFrame(CFrelDoc* doc)
 {
     if (doc && m_app.m_pConstructionTemplate) m_app.m_pConstructionTemplate->CreateFrame(*doc);
+}
+
+void CWidgetWindows::TrackPopupMenu(CMenu& menu)
+{
+    CMainFrame* frame = m_pMainFrame.get();
+    if (!frame) return;
+    QMenu popup(frame);
+    FillPopupMenu(&popup, menu, [frame](CCmdUI& ui) { return frame->RouteUpdate(ui); });
+    if (const UINT command = PopupCommand(popup.exec(QCursor::pos()))) frame->RouteCommand(command);
 }
 
 const CRuntimeClass* CWidgetWindows::GetViewClass(ProjectView view)

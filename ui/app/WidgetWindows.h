@@ -26,6 +26,9 @@ public:
     void CreateConstructionFrame(CFrelDoc* doc) override;
     const CRuntimeClass* GetViewClass(ProjectView view) override;
     void RebuildClipBin(CView*) override {}
+    // At the cursor; the chosen command goes through the main window's routing once
+    // the popup has closed.
+    void TrackPopupMenu(CMenu& menu) override;
 
 private:
     CFrelApp& m_app;
