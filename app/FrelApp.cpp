@@ -16,6 +16,7 @@
 #include "platform/win/Folders.h"
 #include "project/ClipPayloads.h"
 #include "project/FrelDoc.h"
+#include "project/services/InterfaceColorSource.h"
 #include "project/services/ProjectServices.h"
 
 namespace {
@@ -58,6 +59,8 @@ CFrelApp::~CFrelApp()
         services.app = nullptr;
         SetProjectServices(services);
         SetTransitionToolList(nullptr);
+        SetInterfaceColorSource(nullptr);
+        SetApplicationColors(nullptr);
     }
 }
 
@@ -69,6 +72,9 @@ void CFrelApp::InstallServices()
     ProjectServices services = GetProjectServices();
     services.app = this;
     SetProjectServices(services);
+    // Windows and clips draw in the application's interface colours.
+    SetApplicationColors(&m_colors);
+    SetInterfaceColorSource([this](int index) { return m_colors.GetInterfaceColor(index); });
     m_bServicesInstalled = true;
 }
 

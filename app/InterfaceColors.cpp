@@ -132,8 +132,15 @@ int CInterfaceColors::ReadColorScheme(const CString& path)
 
 int CInterfaceColors::ReadColorScheme() { return ReadColorScheme(GetDataFolder() + "frel.cs"); }
 
+namespace {
+CInterfaceColors* g_pApplicationColors = nullptr;
+}
+
+void SetApplicationColors(CInterfaceColors* colors) { g_pApplicationColors = colors; }
+
 CInterfaceColors& GetInterfaceColors()
 {
+    if (g_pApplicationColors) return *g_pApplicationColors;
     static CInterfaceColors colors;
     return colors;
 }

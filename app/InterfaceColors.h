@@ -37,6 +37,9 @@ private:
     WindowColorSource m_windowColor;
 };
 
-// The application's colours, for windows that draw before or without it.
+// The application's colours: those installed by the application, or a table of
+// its own for windows that draw before or without it.
 CInterfaceColors& GetInterfaceColors();
+// Installs the application's table (null uninstalls); the caller keeps ownership.
+void SetApplicationColors(CInterfaceColors* colors);
 COLORREF GetInterfaceColor(int index);

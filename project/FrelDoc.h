@@ -84,6 +84,14 @@ public:
     void InitDefaults();
     // Takes a preset's output settings (its preview settings go to the main frame).
     void ApplyPreset(const CPreset& preset);
+    // "Presets...": the dialog over the current settings and copies of the
+    // application's presets; on OK both are taken over.
+    void OnPresets();
+    // "General...": the output settings through the General properties dialog.
+    void OnGeneralProperties();
+    // The preview settings changed: the built preview is outdated and the current
+    // frame is shown again.
+    void OnPreviewSettingsChanged();
     void RemoveAllClips();
 
     // --- framework overrides ---

@@ -10,6 +10,7 @@
 #include "project/services/ProjectServices.h"
 
 namespace {
+constexpr UINT kCmdGeneral = 32772;
 constexpr UINT kCmdAddStrip = 32773;
 constexpr UINT kCmdRemoveStrip = 32774;
 constexpr UINT kCmdAlias = 32782;
@@ -25,6 +26,7 @@ constexpr UINT kCmdFindHole = 32839;
 constexpr UINT kCmdDeleteHole = 32840;
 constexpr UINT kCmdNothing = 32845;
 constexpr UINT kCmdFirstDisplayMode = 32852;  // .. 32854
+constexpr UINT kCmdPresets = 32862;
 constexpr UINT kCmdZoom = 32863;
 constexpr UINT kCmdGroup = 32872;
 constexpr UINT kCmdUngroup = 32873;
@@ -48,6 +50,8 @@ void CFrelDoc::RegisterEditingCommands()
     const auto hasClips = [this](CCmdUI& ui) { ui.Enable(GetClipCount() > 0); };
 
     AddCommand(kCmdAddStrip, [this] { AddStrip(); });
+    AddCommand(kCmdGeneral, [this] { OnGeneralProperties(); });
+    AddCommand(kCmdPresets, [this] { OnPresets(); });
     AddCommand(kCmdRemoveStrip, [this] { RemoveStrip(); }, [this](CCmdUI& ui) { ui.Enable(CanRemoveStrip()); });
     AddCommand(kCmdAlias, [this] {
         CPane* pane = GetFirstSelectedClip();

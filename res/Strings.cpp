@@ -21,6 +21,7 @@ const StringEntry kStrings[] = {
 #include "res/strings/transitions.inc"
 #include "res/strings/output.inc"
 #include "res/strings/toolbar.inc"
+#include "res/strings/dialogs.inc"
     {0, ""},  // end marker, so the table is never empty; not an entry
 };
 constexpr size_t kCount = std::size(kStrings) - 1;

@@ -21,6 +21,7 @@ class CPaneSound;
 class CPaneTransition;
 class CPaneVideo;
 class CPath;
+class CPreset;
 class CTranspParameters;
 class CTransition;
 struct PreviewSettings;
@@ -159,6 +160,12 @@ struct PresetNameRequest {
     CString description;
 };
 
+// "Presets" over a current preset and a working list, both edited in place.
+struct PresetsRequest {
+    CPreset* current = nullptr;
+    std::vector<std::unique_ptr<CPreset>>* presets = nullptr;
+};
+
 // "Preview options" on a record edited in place on OK, with the project frame size.
 struct PreviewOptionsRequest {
     PreviewSettings* settings = nullptr;
@@ -194,6 +201,7 @@ public:
     virtual BOOL RunSoundParams(SoundParamsRequest&) { return FALSE; }
     virtual BOOL RunPresetName(PresetNameRequest&) { return FALSE; }
     virtual BOOL RunPreviewOptions(PreviewOptionsRequest&) { return FALSE; }
+    virtual BOOL RunPresets(PresetsRequest&) { return FALSE; }
     // An information dialog by its template number.
     virtual void RunClipInfo(int /*templateId*/, CPane*, CFrelDoc*) {}
 };

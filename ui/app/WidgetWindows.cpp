@@ -16,10 +16,15 @@
 
 CWidgetWindows::CWidgetWindows(CFrelApp& app) : m_app(app) {}
 
-CWidgetWindows::~CWidgetWindows() = default;
+CWidgetWindows::~CWidgetWindows()
+{
+    // Only an editor that came up writes its preview settings.
+    if (m_bShown) SavePreviewSettingsFile(m_previewSettings);
+}
 
 BOOL CWidgetWindows::CreateMainFrame()
 {
+    LoadPreviewSettingsFile(m_previewSettings);
     m_pMainFrame = std::make_unique<CMainFrame>(m_app);
     return TRUE;
 }
@@ -40,6 +45,7 @@ void CWidgetWindows::CloseDocumentFrames(CDocument& doc)
 void CWidgetWindows::ShowMainFrame()
 {
     if (!m_pMainFrame) return;
+    m_bShown = true;
     // Without a window manager "maximised" means nothing: take the free screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainFrame->setGeometry(screen->availableGeometry());
     m_pMainFrame->showMaximized();

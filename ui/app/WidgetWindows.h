@@ -29,8 +29,14 @@ public:
     // At the cursor; the chosen command goes through the main window's routing once
     // the popup has closed.
     void TrackPopupMenu(CMenu& menu) override;
+    // The preview settings in use: "prev.dat" as the main window starts, written
+    // back when a started editor ends.
+    void SetPreviewSettings(const PreviewSettings& settings) override { m_previewSettings = settings; }
+    PreviewSettings GetPreviewSettings() override { return m_previewSettings; }
 
 private:
     CFrelApp& m_app;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    PreviewSettings m_previewSettings = PreviewSettings::MissingFileDefaults();
+    bool m_bShown = false;
 };

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -100,6 +101,44 @@ void CHelpDialog::AddOkCancelHelp(int y, int okX, int cancelX, int helpX)
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+}
+
+void CHelpDialog::AddOkCancelHelpColumn(int x, int y)
+{
+    QPushButton* ok = AddButton(IDOK, "OK", x, y, 50, 14, true);
+    QPushButton* cancel = AddButton(IDCANCEL, "Cancel", x, y + 17, 50, 14);
+    QPushButton* help = AddButton(int(ID_HELP), "&Help", x, y + 34, 50, 14);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+}
+
+BOOL CHelpDialog::ReadInt(QLineEdit* edit, int low, int high, int& value)
+{
+    bool ok = false;
+    const int v = edit->text().trimmed().toInt(&ok);
+    if (ok && v >= low && v <= high) {
+        value = v;
+        return TRUE;
+    }
+    AfxMessageBox(FormatString("Please enter an integer between %i and %i.", low, high), MB_OK | MB_ICONEXCLAMATION);
+    edit->setFocus();
+    edit->selectAll();
+    return FALSE;
+}
+
+BOOL CHelpDialog::ReadDouble(QLineEdit* edit, double low, double high, double& value)
+{
+    bool ok = false;
+    const double v = edit->text().trimmed().toDouble(&ok);
+    if (ok && v >= low && v <= high) {
+        value = v;
+        return TRUE;
+    }
+    AfxMessageBox(FormatString("Please enter a number between %g and %g.", low, high), MB_OK | MB_ICONEXCLAMATION);
+    edit->setFocus();
+    edit->selectAll();
+    return FALSE;
 }
 
 void CHelpDialog::closeEvent(QCloseEvent* event)

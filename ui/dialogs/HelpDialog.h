@@ -13,6 +13,7 @@
 #include "ui/dialogs/DialogUnits.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 constexpr UINT ID_HELP = 57670;
@@ -79,6 +80,13 @@ protected:
     QLabel* AddLabel(const char* text, int x, int y, int width, int height, QWidget* buddy = nullptr, int id = -1);
     // OK and Cancel wired to OnOK and OnCancel, and "&Help" to OnHelp.
     void AddOkCancelHelp(int y, int okX, int cancelX, int helpX);
+    // OK, Cancel and "&Help" one below the other.
+    void AddOkCancelHelpColumn(int x, int y);
+
+    // The number in `edit` when it lies in [low, high]; otherwise the range is shown,
+    // the edit takes the focus and FALSE comes back.
+    BOOL ReadInt(QLineEdit* edit, int low, int high, int& value);
+    BOOL ReadDouble(QLineEdit* edit, double low, double high, double& value);
 
     void reject() override { OnCancel(); }
     void accept() override { OnOK(); }

@@ -87,6 +87,7 @@ CMainFrame::CMainFrame(CFrelApp& app, QWidget* parent)
     m_pPalette = CreateFloatingWindow("TRANSITION_WND", 9, 300, 200);
     m_pNavigator = CreateFloatingWindow("NAVIGATOR_WND", 94, 250, 100);
     AddFrameCommands();
+    AddDialogCommands();
 
     connect(m_pIdleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
     m_pIdleTimer->start(kIdleUpdateMs);

@@ -73,6 +73,8 @@ private:
     void FillWindowList(QMenu* window);
     void OnFrameCloseRequested(CDocFrame* frame);
     void AddFrameCommands();
+    // The dialogs the main window opens: interface colours and preview options.
+    void AddDialogCommands();
     CMiniFrameWndPos* CreateFloatingWindow(const char* section, UINT titleId, int width, int height);
     void AddToggle(UINT id, CMiniFrameWndPos* window);
     void CreateToolBars();

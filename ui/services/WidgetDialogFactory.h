@@ -1,9 +1,12 @@
 #pragma once
-// The dialogs the project opens. Those still to come keep the values they were
-// given, so a new project starts from its defaults.
+// The dialogs the project opens, as windows. Those still to come are cancelled,
+// as without windows.
 #include "project/services/DialogFactory.h"
 
 class CWidgetDialogFactory : public CNullDialogFactory {
 public:
-    BOOL RunGeneralProperties(GeneralPropertiesRequest&) override { return TRUE; }
+    BOOL RunGeneralProperties(GeneralPropertiesRequest& request) override;
+    BOOL RunPresetName(PresetNameRequest& request) override;
+    BOOL RunPreviewOptions(PreviewOptionsRequest& request) override;
+    BOOL RunPresets(PresetsRequest& request) override;
 };

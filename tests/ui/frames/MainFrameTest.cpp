@@ -14,6 +14,7 @@
 #include "platform/win/Folders.h"
 #include "project/services/ProjectServices.h"
 #include "support/QtTestEnvironment.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/app/WidgetWindows.h"
 #include "ui/commands/ActionRegistry.h"
 #include "ui/frames/DocFrame.h"
@@ -38,6 +39,8 @@ protected:
         services.dialogs = &dialogs;
         scope = std::make_unique<CProjectServicesScope>(services);
         app.SetWindows(&windows);
+        // New asks for the general properties: their defaults are taken.
+        runner.SetStandingAnswer(128, CScriptedModalRunner::PressOk);
     }
     void TearDown() override
     {
@@ -60,6 +63,7 @@ protected:
     std::unique_ptr<CProjectServicesScope> scope;
     CScriptedPrompter prompter;
     CScriptedFileChooser chooser;
+    CScriptedModalRunner runner;
 };
 
 TEST_F(Editor, NewSaveAsCloseAndOpenOfARealProject)
