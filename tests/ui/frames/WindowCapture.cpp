@@ -22,6 +22,7 @@
 #include "ui/frames/MainFrame.h"
 #include "ui/frames/MiniFrameWndPos.h"
 #include "ui/services/WidgetDialogFactory.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/widgets/FrameToolBar.h"
 #include "ui/widgets/SplashWnd.h"
 
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
     services.mainFrame = &windows;
     services.dialogs = &dialogs;
     CProjectServicesScope scope(services);
+    // New asks for the general properties: their defaults are taken.
+    CScriptedModalRunner runner;
+    runner.SetStandingAnswer(128, CScriptedModalRunner::PressOk);
     app.SetWindows(&windows);
     if (!app.InitInstance()) return 3;
     CMainFrame& frame = *windows.GetMainFrame();
