@@ -79,10 +79,37 @@ void ToolLumaPlane(const ToolImageView& src, std::vector<BYTE>& plane)
     }
 }
 
+// Windows of at most this radius sum their row samples directly, a column offset at a time
+// over the whole row, which vectorises; wider ones slide one sum along each channel.
+constexpr int kDirectRowRadius = 3;
+
 // Horizontal sums of 2 * rx + 1 samples of one row; only the first and last rx + 1 columns
 // reach past an edge.
 static void BoxRowSums(const BYTE* s, uint32_t* t, int width, int channels, int rx)
 {
+    if (rx <= kDirectRowRadius && width > 2 * rx) {
+        const std::ptrdiff_t first = std::ptrdiff_t(rx) * channels, last = std::ptrdiff_t(width - rx) * channels;
+        for (std::ptrdiff_t i = first; i < last; ++i)
+            t[i] = s[i - first];
+        for (int dx = -rx + 1; dx <= rx; ++dx) {
+            const BYTE* from = s + std::ptrdiff_t(dx) * channels;
+            for (std::ptrdiff_t i = first; i < last; ++i)
+                t[i] += from[i];
+        }
+        auto edge = [&](int x) {
+            for (int c = 0; c < channels; ++c) {
+                uint32_t sum = 0;
+                for (int dx = -rx; dx <= rx; ++dx)
+                    sum += s[ClampIndex(x + dx, width) * channels + c];
+                t[x * channels + c] = sum;
+            }
+        };
+        for (int x = 0; x < rx; ++x) {
+            edge(x);
+            edge(width - 1 - x);
+        }
+        return;
+    }
     const int inner0 = std::min(rx, width), inner1 = std::max(inner0, width - rx - 1);
     for (int c = 0; c < channels; ++c) {
         uint32_t sum = 0;
