@@ -15,6 +15,9 @@ const ToolBarResource kToolBars[] = {
       kCmdRulerUnitsPlace, 0,          // the "Ruler units" list
       32830, 32831, 32871, 0,          // the preview, transitions and navigator windows
       32844}},                         // Make movie
+    {kNavigatorToolBar,
+     {32865, 32866, 32869, 32870,      // Zoom in, Zoom out, Navigate, Select
+      kCmdTimeDisplayGap, kCmdTimeDisplayPlace}},
 };
 }
 

@@ -8,6 +8,10 @@
 constexpr UINT kMainToolBar = 113;
 // Where the "Ruler units" list goes on the main toolbar.
 constexpr UINT kCmdRulerUnitsPlace = 32864;
+// The navigator's toolbar, with the places of its time display and of the gap before it.
+constexpr UINT kNavigatorToolBar = 186;
+constexpr UINT kCmdTimeDisplayPlace = 32867;
+constexpr UINT kCmdTimeDisplayGap = 32868;
 
 // The buttons of toolbar `id`; FALSE and no buttons for a number the program has no
 // toolbar of.

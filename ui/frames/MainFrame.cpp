@@ -174,7 +174,7 @@ void CMainFrame::CreateToolBars()
         bar->setObjectName(QString("113.%1").arg(i));
         bar->LoadToolBar(kMainToolBar, [this](UINT id) { return m_pActions->Action(id); });
         bar->setToolButtonStyle(i ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-        bar->SetButtonWidth(i ? 50 : 36);
+        bar->SetButtonWidth(i ? 50 : 36, kFrameButtonMinWidth, kFrameButtonMinHeight);
         bar->SetImages(normal, hot, normal2x, hot2x);
         if (i) bar->SetTextLabels();
         bar->AddRulerUnitsList(TRUE);

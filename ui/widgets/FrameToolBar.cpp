@@ -2,19 +2,15 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QIcon>
 #include <QPainter>
 #include <QToolButton>
 
-#include "res/Strings.h"
 #include "res/menus/Menus.h"
 #include "res/toolbars/ToolBars.h"
 
 namespace {
 constexpr int kViewPopup = 3;
 constexpr int kRulerUnitsPopup = 1;
-constexpr int kMinButtonWidth = 37;
-constexpr int kMinButtonHeight = 26;
 constexpr int kLabelledPlaceWidth = 70;
 constexpr int kGapPlaceWidth = 100;
 constexpr int kMaxBlanks = 999;
@@ -32,7 +28,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        QSize s = m_pButton ? m_pButton->sizeHint() : QSize(kGapPlaceWidth, kMinButtonHeight);
+        QSize s = m_pButton ? m_pButton->sizeHint() : QSize(kGapPlaceWidth, kFrameButtonMinHeight);
         if (m_pList) s.setHeight(std::max(s.height(), m_pList->sizeHint().height() + 4));
         return s;
     }
@@ -51,28 +47,11 @@ private:
     QComboBox* m_pList = nullptr;
 };
 
-QIcon IconOf(const QPixmap* normal, const QPixmap* hot, const QPixmap* normal2x, const QPixmap* hot2x)
-{
-    QIcon icon;
-    for (const QPixmap* p : {normal, normal2x})
-        if (p) icon.addPixmap(*p, QIcon::Normal);
-    for (const QPixmap* p : {hot, hot2x})
-        if (p) icon.addPixmap(*p, QIcon::Active);
-    return icon;
 }
 
-template <typename T>
-const T* At(const std::vector<T>& v, size_t i)
-{
-    return i < v.size() ? &v[i] : nullptr;
-}
-}
-
-CFrameToolBar::CFrameToolBar(QWidget* parent) : QToolBar(parent), m_pList(new QComboBox(this))
+CFrameToolBar::CFrameToolBar(QWidget* parent) : CToolBar(parent), m_pList(new QComboBox(this))
 {
     setObjectName("113");
-    setMovable(false);
-    setFloatable(false);
     setIconSize(QSize(22, 20));
     m_pList->setObjectName(QString::number(kCmdRulerUnitsList));
     m_pList->hide();
@@ -87,69 +66,11 @@ CFrameToolBar::CFrameToolBar(QWidget* parent) : QToolBar(parent), m_pList(new QC
     m_pList->setEnabled(false);
 }
 
-BOOL CFrameToolBar::LoadToolBar(UINT id, const ActionSource& actions)
+QWidget* CFrameToolBar::CreatePlace(UINT id)
 {
-    std::vector<UINT> buttons;
-    if (!::LoadToolBar(id, buttons)) return FALSE;
-    m_buttons = buttons;
-    m_actions.assign(buttons.size(), nullptr);
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const UINT command = buttons[i];
-        if (command == 0) {
-            addSeparator();
-        } else if (command == kCmdRulerUnitsPlace) {
-            m_pRulerPlace = new CRulerUnitsPlace(this);
-            addWidget(m_pRulerPlace);
-        } else {
-            m_actions[i] = actions(command);
-            addAction(m_actions[i]);
-        }
-    }
-    return TRUE;
-}
-
-QToolButton* CFrameToolBar::ButtonFor(UINT id) const
-{
-    for (size_t i = 0; i < m_buttons.size(); ++i)
-        if (m_buttons[i] == id && m_actions[i]) return qobject_cast<QToolButton*>(widgetForAction(m_actions[i]));
-    return nullptr;
-}
-
-void CFrameToolBar::SetButtonWidth(int width)
-{
-    for (QAction* action : m_actions)
-        if (action)
-            if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) {
-                button->setFixedWidth(std::max(width, kMinButtonWidth));
-                button->setMinimumHeight(kMinButtonHeight);
-            }
-}
-
-void CFrameToolBar::SetImages(const std::vector<QPixmap>& normal, const std::vector<QPixmap>& hot,
-                              const std::vector<QPixmap>& normal2x, const std::vector<QPixmap>& hot2x)
-{
-    // Image i belongs to the i-th button that is not a separator.
-    size_t image = 0;
-    for (size_t i = 0; i < m_buttons.size(); ++i) {
-        if (m_buttons[i] == 0) continue;
-        if (QAction* action = m_actions[i]) {
-            action->setIcon(IconOf(At(normal, image), At(hot, image), At(normal2x, image), At(hot2x, image)));
-            // The menus share the action but show no pictures.
-            action->setIconVisibleInMenu(false);
-        }
-        ++image;
-    }
-}
-
-void CFrameToolBar::SetTextLabels()
-{
-    for (size_t i = 0; i < m_buttons.size(); ++i) {
-        QAction* action = m_actions[i];
-        if (!action) continue;
-        const CString text = LoadString(m_buttons[i]);
-        const size_t nl = text.rfind('\n');
-        if (nl != CString::npos) action->setIconText(QString::fromStdString(text.substr(nl + 1)));
-    }
+    if (id != kCmdRulerUnitsPlace) return nullptr;
+    m_pRulerPlace = new CRulerUnitsPlace(this);
+    return m_pRulerPlace;
 }
 
 void CFrameToolBar::AddRulerUnitsList(BOOL labelled)
@@ -168,7 +89,7 @@ void CFrameToolBar::AddRulerUnitsList(BOOL labelled)
             m_pTextLabel->setText(QString(n, ' '));
             if (m_pTextLabel->sizeHint().width() > kLabelledPlaceWidth) break;
         }
-        m_pTextLabel->setMinimumHeight(kMinButtonHeight);
+        m_pTextLabel->setMinimumHeight(kFrameButtonMinHeight);
     }
     m_pList->setParent(place);
     place->SetParts(m_pTextLabel, m_pList);
@@ -211,7 +132,7 @@ void CFrameToolBar::SetBackground(const QImage& image)
 void CFrameToolBar::paintEvent(QPaintEvent* event)
 {
     if (m_background.isNull()) {
-        QToolBar::paintEvent(event);
+        CToolBar::paintEvent(event);
         return;
     }
     QPainter painter(this);

@@ -2,10 +2,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "app/FrelApp.h"
@@ -19,11 +23,13 @@
 #include "ui/app/WidgetWindows.h"
 #include "ui/commands/ActionRegistry.h"
 #include "ui/frames/MainFrame.h"
+#include "ui/resources/NavigatorBitmap.h"
 #include "ui/resources/ProgramCursors.h"
 #include "ui/resources/ReBarBitmap.h"
 #include "ui/resources/SplashBitmap.h"
 #include "ui/resources/ToolBarBitmap.h"
 #include "ui/widgets/FrameToolBar.h"
+#include "ui/widgets/NavigatorToolBar.h"
 #include "ui/widgets/SplashWnd.h"
 
 namespace {
@@ -164,28 +170,74 @@ TEST_F(MainWindow, NewInterfaceColoursRepaintTheBandAndTheMdiArea)
 
 TEST(ToolBarBitmaps, TheMaskColourShowsTheBandAndThe2xFormsAreTwiceAsDense)
 {
-    for (int scale : {1, 2}) {
-        const QImage strip = DrawToolBarBitmap(false, scale);
-        ASSERT_EQ(strip.size(), QSize(22 * 13 * scale, 20 * scale));
-        const std::vector<QPixmap> cells = SplitImageStrip(strip, kToolBarImageWidth, kToolBarMaskColor, scale);
-        ASSERT_EQ(cells.size(), 13u);
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const QImage cell = cells[i].toImage();
-            EXPECT_EQ(cells[i].devicePixelRatio(), scale);
-            EXPECT_EQ(cells[i].deviceIndependentSize().toSize(), QSize(22, 20));
-            int opaque = 0;
-            for (int y = 0; y < cell.height(); ++y)
-                for (int x = 0; x < cell.width(); ++x) {
-                    const QRgb source = strip.pixel(int(i) * 22 * scale + x, y);
-                    const bool mask = (source & 0xFFFFFF) == (kToolBarMaskColor & 0xFFFFFF);
-                    EXPECT_EQ(qAlpha(cell.pixel(x, y)), mask ? 0 : 255);
-                    opaque += !mask;
-                }
-            // Every picture but the list's place shows something.
-            EXPECT_EQ(opaque > 0, i != 8) << i;
+    struct Case {
+        const char* name;
+        QImage (*draw)(int scale);
+        QSize cell;
+        size_t count;
+        std::vector<size_t> empty;  // the places of controls
+    };
+    const Case cases[] = {
+        {"226", [](int scale) { return DrawToolBarBitmap(false, scale); }, QSize(22, 20), 13, {8}},
+        {"219", [](int scale) { return DrawToolBarBitmap(true, scale); }, QSize(22, 20), 13, {8}},
+        {"186", DrawNavigatorBitmap, QSize(16, 15), 6, {4, 5}},
+    };
+    for (const Case& c : cases)
+        for (int scale : {1, 2}) {
+            const QImage strip = c.draw(scale);
+            ASSERT_EQ(strip.size(), QSize(c.cell.width() * int(c.count), c.cell.height()) * scale) << c.name;
+            const std::vector<QPixmap> cells = SplitImageStrip(strip, c.cell.width(), kToolBarMaskColor, scale);
+            ASSERT_EQ(cells.size(), c.count) << c.name;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const QImage cell = cells[i].toImage();
+                EXPECT_EQ(cells[i].devicePixelRatio(), scale);
+                EXPECT_EQ(cells[i].deviceIndependentSize().toSize(), c.cell);
+                int opaque = 0;
+                for (int y = 0; y < cell.height(); ++y)
+                    for (int x = 0; x < cell.width(); ++x) {
+                        const QRgb source = strip.pixel(int(i) * c.cell.width() * scale + x, y);
+                        const bool mask = (source & 0xFFFFFF) == (kToolBarMaskColor & 0xFFFFFF);
+                        EXPECT_EQ(qAlpha(cell.pixel(x, y)), mask ? 0 : 255);
+                        opaque += !mask;
+                    }
+                const bool place = std::find(c.empty.begin(), c.empty.end(), i) != c.empty.end();
+                EXPECT_EQ(opaque > 0, !place) << c.name << " picture " << i;
+            }
         }
-    }
     EXPECT_NE(DrawToolBarBitmap(true, 1), DrawToolBarBitmap(false, 1));
+}
+
+TEST(NavigatorToolBar, TheTimeDisplayStandsOnItsPlaceAfterTheGap)
+{
+    std::map<UINT, QAction*> actions;
+    CNavigatorToolBar bar;
+    ASSERT_TRUE(bar.LoadToolBar(kNavigatorToolBar, [&](UINT id) {
+        auto* a = new QAction(&bar);
+        a->setObjectName(QString::number(id));
+        return actions[id] = a;
+    }));
+    std::vector<UINT> ids;
+    for (const auto& [id, action] : actions) ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<UINT>{32865, 32866, 32869, 32870}));
+    EXPECT_EQ(bar.TimeDisplay(), nullptr);
+    bar.AddTimeDisplay();
+    bar.resize(400, 30);
+    bar.show();
+    QLabel* time = bar.TimeDisplay();
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->objectName(), "32867");
+    EXPECT_EQ(time->text(), "00:00:00:00");
+    EXPECT_EQ(time->frameShape(), QFrame::Box);
+    EXPECT_EQ(time->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(time->font().family(), "Small Fonts");
+    EXPECT_DOUBLE_EQ(time->font().pointSizeF(), 7.2);
+    EXPECT_EQ(time->geometry(), QRect(0, 2, 150, 14));
+    EXPECT_EQ(time->parentWidget()->width(), 150);
+    // The gap: 10 pixels between the last button and the display.
+    const QRect select = bar.ButtonFor(32870)->geometry();
+    EXPECT_EQ(time->parentWidget()->geometry().left() - select.right() - 1, 10 + 2 * bar.layout()->spacing());
+    bar.SetTimeText("0:01:02:03");
+    EXPECT_EQ(time->text(), "0:01:02:03");
 }
 
 TEST(SplashBitmap, ShowsTheSkyTheFilmStripAndThePlayMarkAtBothRatios)
