@@ -78,6 +78,9 @@ void CBaseRenderer::SetFlushing(bool flushing)
 HRESULT CBaseRenderer::Pause()
 {
     CAutoLock lock(&m_InterfaceLock);
+    // Leaving stopped begins a new stream: an end the old stream delivered while the
+    // graph was stopping (the renderer stops before its source) is not this one's.
+    if (m_State == State_Stopped) ResetEndOfStream();
     ResetEvent(m_evNotPaused);
     const HRESULT hr = CBaseFilter::Pause();
     if (FAILED(hr)) SetEvent(m_evNotPaused);
