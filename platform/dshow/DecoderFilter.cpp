@@ -43,7 +43,7 @@ HRESULT CDecoderFilter::StartStreaming()
     if (!OpenCodec()) return E_FAIL;
     avcodec_flush_buffers(m_codec);
     ResetNumbering(0);
-    m_bFailed = false;
+    m_bFailed = m_bDecoded = false;
     return S_OK;
 }
 
@@ -58,7 +58,7 @@ HRESULT CDecoderFilter::NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, 
     {
         CAutoLock lock(&m_csReceive);
         ResetNumbering(tStart);
-        m_bFailed = false;
+        m_bFailed = m_bDecoded = false;
     }
     return CTransformFilter::NewSegment(tStart, tStop, rate);
 }
@@ -69,19 +69,22 @@ HRESULT CDecoderFilter::EndFlush()
         CAutoLock lock(&m_csReceive);
         if (m_codec) avcodec_flush_buffers(m_codec);
         ResetNumbering(0);
-        m_bFailed = false;
+        m_bFailed = m_bDecoded = false;
     }
     return CTransformFilter::EndFlush();
 }
 
 HRESULT CDecoderFilter::Decode(const AVPacket* pkt)
 {
+    // A stream cut at a seek may begin with a broken packet: errors count only
+    // once a frame has come out since the stream (re)started.
     int err = avcodec_send_packet(m_codec, pkt);
-    if (err < 0 && err != AVERROR(EAGAIN) && err != AVERROR_EOF) return E_FAIL;
+    if (err < 0 && err != AVERROR(EAGAIN) && err != AVERROR_EOF) return m_bDecoded ? E_FAIL : S_OK;
     for (;;) {
         err = avcodec_receive_frame(m_codec, m_frame);
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return S_OK;
-        if (err < 0) return E_FAIL;
+        if (err < 0) return m_bDecoded ? E_FAIL : S_OK;
+        m_bDecoded = true;
         const HRESULT hr = TakeFrame(m_frame);
         av_frame_unref(m_frame);
         if (hr != S_OK) return hr;

@@ -1,7 +1,8 @@
 #pragma once
 // The common part of the two decoders: opening the stream's codec, feeding it one
 // packet per sample, draining it at the end of the stream, and ending the stream
-// on a decoding error as its end would. A decoder derives from CDecoderFilter and
+// on a decoding error as its end would (once the stream has given a frame: the
+// first packets after a seek may be cut). A decoder derives from CDecoderFilter and
 // implements TakeFrame (one decoded frame), ResetNumbering (a new position) and,
 // if it holds frames back, Drained (the stream's end, before it goes downstream).
 extern "C" {
@@ -38,4 +39,5 @@ private:
     AVFrame* m_frame = nullptr;
     int m_maxThreads;
     bool m_bFailed = false;
+    bool m_bDecoded = false; // a frame came out since the stream (re)started
 };

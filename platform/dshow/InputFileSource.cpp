@@ -153,7 +153,9 @@ CInputFileSource::Stream* CInputFileSource::Offer(int index, bool video)
     s.video = video;
     s.timeBase = st->time_base;
     const AVCodecDescriptor* desc = avcodec_descriptor_get(par->codec_id);
-    s.intraOnly = desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY);
+    // Lossless packets that stand alone, in a container that seeks to their bounds.
+    s.intraOnly = desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY) && (desc->props & AV_CODEC_PROP_LOSSLESS) &&
+                  !HasNoIndex(m_ctx);
     if (s.timeBase.num <= 0 || s.timeBase.den <= 0) return nullptr;
     s.origin = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
     REFERENCE_TIME duration = 0;

@@ -1,6 +1,7 @@
 // Movies made here in each container are read in order and by frame number; a
 // frame read after a seek is the same bytes as the one a read from the start gives.
 #include "media/VideoFileReader.h"
+#include "media/AudioFileReader.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,50 @@ TEST_P(ContainerTest, SeeksGiveTheFramesOfASequentialRead)
     BYTE* p = reader.ReadNextFrame(&n);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(Bytes(p, n) == frames[0]);
+}
+
+TEST_P(ContainerTest, TheSoundTrackReadsAlikeByRangeAndAsAStream)
+{
+    const Case& c = GetParam();
+    if (c.audio == AV_CODEC_ID_NONE) GTEST_SKIP() << "silent";
+    const std::string path = MakeMovie(c);
+    CAudioFileReader stream(path, 1);
+    const DWORD align = DWORD(stream.GetBytesPerSample());
+    std::vector<uint8_t> all, piece(6000);
+    while (const DWORD got = stream.Read(0, piece.data(), DWORD(piece.size()))) all.insert(all.end(), piece.begin(), piece.begin() + got);
+    ASSERT_GT(all.size(), size_t(align) * 10000);
+    CAudioFileReader ranges(path, 0);
+    for (LONGLONG first : {LONGLONG(0), LONGLONG(5000), LONGLONG(all.size() / align - 3000)}) {
+        std::vector<uint8_t> got(2000 * align);
+        ASSERT_EQ(ranges.Read(first, got.data(), DWORD(got.size())), got.size()) << first;
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin() + first * align)) << first;
+    }
+}
+
+TEST_P(ContainerTest, ATruncatedFileEndsWithoutHanging)
+{
+    const Case& c = GetParam();
+    const std::string whole = MakeMovie(c);
+    const std::string path = whole + ".cut";
+    std::filesystem::copy_file(whole, path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) * 3 / 5);
+    try {
+        CVideoFileReader reader(path, 0);
+        DWORD n = 0;
+        int last = -1, frames = 0;
+        while (BYTE* p = reader.ReadNextFrame(&n)) {
+            const int number = FrameNumberOf(p, c.width, c.height);
+            EXPECT_GE(number, last);
+            last = number;
+            ++frames;
+        }
+        EXPECT_LT(last, c.frames);
+        EXPECT_EQ(reader.ReadNextFrame(&n), nullptr);
+    } catch (CMyException* e) {
+        // A container whose index sits at the end does not open at all.
+        EXPECT_EQ(e->m_nCode, 7);
+        e->Delete();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, ContainerTest, ::testing::ValuesIn(kCases),
