@@ -209,3 +209,20 @@ TEST_F(FilterGraphTest, StopReleasesAStreamWhoseRendererHoldsASample)
     release.join();
     EXPECT_LT(recorder->got.size(), 1000000u);
 }
+
+TEST_F(FilterGraphTest, AnEndDeliveredWhileStoppedDoesNotEndTheNextStream)
+{
+    Build(5);
+    // The renderer stops before its source, so the old stream's end can still reach
+    // it once stopped; the next run must not report that end as its own.
+    ASSERT_EQ(recorder->EndOfStream(), S_OK);
+    recorder->hold = true;
+    ASSERT_EQ(graph->Run(), S_OK);
+    LONG code = 0;
+    LONG_PTR p1, p2;
+    EXPECT_EQ(graph->GetEvent(&code, &p1, &p2, 50), E_ABORT) << code;
+    recorder->Release_();
+    EXPECT_EQ(WaitEvent(), EC_COMPLETE);
+    EXPECT_EQ(recorder->got.size(), 5u);
+    graph->Stop();
+}
