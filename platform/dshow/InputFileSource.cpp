@@ -29,7 +29,8 @@ constexpr size_t kMaxPending = 4096;
 bool IsRegularFile(const CString& path)
 {
     struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // The system would look at the text before a NUL, which names another file.
+    return !path.empty() && path.find('\0') == CString::npos && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool ValidRate(AVRational r) { return r.num > 0 && r.den > 0 && av_q2d(r) < 100000.0; }

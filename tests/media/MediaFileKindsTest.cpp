@@ -29,6 +29,8 @@ TEST(MediaFileKinds, MoviesAndSoundsAreTheirKind)
     ASSERT_EQ(WriteTestMedia(wav, sound), "");
     EXPECT_TRUE(IsSoundFile(wav));
     EXPECT_FALSE(IsMovieFile(wav));
+    // A name holding a NUL is not the file its text before the NUL names.
+    EXPECT_FALSE(IsSoundFile(wav + std::string(1, '\0') + ".txt"));
 }
 
 TEST(MediaFileKinds, NothingElseIsMedia)
