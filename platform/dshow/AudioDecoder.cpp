@@ -9,7 +9,7 @@
 CBaseFilter* CAudioDecoder::Create() { return new (std::nothrow) CAudioDecoder; }
 
 // Sound decoders are not threaded: their frames are small.
-CAudioDecoder::CAudioDecoder() : CDecoderFilter(kAudioDecoderName, CLSID_AudioDecoder, 1) {}
+CAudioDecoder::CAudioDecoder() : CDecoderFilter(kAudioDecoderName, CLSID_AudioDecoder, 1) { m_bReopenOnRestart = true; }
 
 CAudioDecoder::~CAudioDecoder() = default;
 

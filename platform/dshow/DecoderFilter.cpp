@@ -38,10 +38,20 @@ bool CDecoderFilter::OpenCodec()
     return true;
 }
 
+bool CDecoderFilter::Restart()
+{
+    // A flush keeps some of a sound decoder's state (the last window's shape), so the
+    // first frames after it would differ from a fresh start's: sound is opened anew.
+    if (m_bReopenOnRestart && m_bUsed) avcodec_free_context(&m_codec);
+    if (!OpenCodec()) return false;
+    avcodec_flush_buffers(m_codec);
+    m_bUsed = false;
+    return true;
+}
+
 HRESULT CDecoderFilter::StartStreaming()
 {
-    if (!OpenCodec()) return E_FAIL;
-    avcodec_flush_buffers(m_codec);
+    if (!Restart()) return E_FAIL;
     ResetNumbering(0);
     m_bFailed = m_bDecoded = false;
     return S_OK;
@@ -67,7 +77,7 @@ HRESULT CDecoderFilter::EndFlush()
 {
     {
         CAutoLock lock(&m_csReceive);
-        if (m_codec) avcodec_flush_buffers(m_codec);
+        if (m_codec) Restart();
         ResetNumbering(0);
         m_bFailed = m_bDecoded = false;
     }
@@ -78,6 +88,7 @@ HRESULT CDecoderFilter::Decode(const AVPacket* pkt)
 {
     // A stream cut at a seek may begin with a broken packet: errors count only
     // once a frame has come out since the stream (re)started.
+    m_bUsed = true;
     int err = avcodec_send_packet(m_codec, pkt);
     if (err < 0 && err != AVERROR(EAGAIN) && err != AVERROR_EOF) return m_bDecoded ? E_FAIL : S_OK;
     for (;;) {

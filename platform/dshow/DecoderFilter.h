@@ -31,8 +31,10 @@ protected:
     bool OpenCodec();
 
     AVCodecContext* m_codec = nullptr;
+    bool m_bReopenOnRestart = false; // a new stream gets a fresh codec, not a flushed one
 
 private:
+    bool Restart();
     HRESULT Decode(const AVPacket* pkt);
     HRESULT Fail();
 
@@ -40,4 +42,5 @@ private:
     int m_maxThreads;
     bool m_bFailed = false;
     bool m_bDecoded = false; // a frame came out since the stream (re)started
+    bool m_bUsed = false;    // the codec was given a packet since it was opened or flushed
 };

@@ -410,6 +410,17 @@ void CInputFileSource::SeekTo(REFERENCE_TIME t)
         ClearPending();
         if (av_seek_frame(m_ctx, -1, m_llFirstPos, AVSEEK_FLAG_BYTE) >= 0 && Landed(*ref, INT64_MAX / 4, margin)) return;
     }
+    // Likewise where the sound is not the file's first stream: an indexed container
+    // goes back to the index's first entry by its time (bytes may not be seekable).
+    if (t <= 0 && !ref->video) {
+        AVStream* st = m_ctx->streams[ref->index];
+        const AVIndexEntry* e = avformat_index_get_entries_count(st) > 0 ? avformat_index_get_entry(st, 0) : nullptr;
+        if (e && e->timestamp < ref->origin) {
+            ClearPending();
+            if (av_seek_frame(m_ctx, ref->index, e->timestamp, AVSEEK_FLAG_BACKWARD) >= 0 && Landed(*ref, INT64_MAX / 4, margin))
+                return;
+        }
+    }
     // From the start of the stream, and failing that from the first byte.
     ClearPending();
     if (avformat_seek_file(m_ctx, ref->index, INT64_MIN, ref->origin, ref->origin, 0) >= 0 && Landed(*ref, t, margin))

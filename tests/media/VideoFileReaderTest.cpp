@@ -121,7 +121,8 @@ TEST_P(ContainerTest, TheSoundTrackReadsAlikeByRangeAndAsAStream)
     while (const DWORD got = stream.Read(0, piece.data(), DWORD(piece.size()))) all.insert(all.end(), piece.begin(), piece.begin() + got);
     ASSERT_GT(all.size(), size_t(align) * 10000);
     CAudioFileReader ranges(path, 0);
-    for (LONGLONG first : {LONGLONG(0), LONGLONG(5000), LONGLONG(all.size() / align - 3000)}) {
+    // The last read goes back to the start after reading elsewhere.
+    for (LONGLONG first : {LONGLONG(0), LONGLONG(5000), LONGLONG(all.size() / align - 3000), LONGLONG(0)}) {
         std::vector<uint8_t> got(2000 * align);
         ASSERT_EQ(ranges.Read(first, got.data(), DWORD(got.size())), got.size()) << first;
         EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin() + first * align)) << first;
