@@ -25,7 +25,10 @@
 #include "project/FrelDoc.h"
 #include "project/Groupper.h"
 #include "project/PanePict.h"
+#include "project/PaneDocSound.h"
+#include "project/PaneDocVideo.h"
 #include "project/PaneSeq.h"
+#include "project/PaneText.h"
 #include "project/PaneTransition.h"
 
 namespace {
@@ -209,6 +212,21 @@ void ClipRecords()
     Seed("ClipRecord", "CGroupper", Cat({Text("CGroupper"), {0}, RecordBytes(*group)}));
 }
 
+// A title, and another project's pictures and sound as clips, each record on its own.
+void OtherClipRecords()
+{
+    Project inner;
+    CPaneText title(CString(), 15000, 0);
+    CPaneDocVideo pictures(Sample("inner.frp"), 15000, 0, inner.doc);
+    CPaneDocSound sound(Sample("inner.frp"), 15000, 0, inner.doc);
+    for (CPane* clip : std::initializer_list<CPane*>{&title, &pictures, &sound}) {
+        StripPathPrefix(fuzz::Folder(), clip->m_strPath);
+        const char* name = clip->GetRuntimeClass()->m_lpszClassName;
+        Seed("ClipRecord", name, Cat({Text(name), {0}, RecordBytes(*clip)}));
+        Seed("Archive", name, fuzz::Stored([&](CArchive& ar) { ar.WriteObject(clip); }));
+    }
+}
+
 void EffectRecords()
 {
     CFilter filter(7);
@@ -335,6 +353,7 @@ int main(int argc, char** argv)
     Documents();
     Archives();
     ClipRecords();
+    OtherClipRecords();
     EffectRecords();
     PathFiles();
     Profiles();
