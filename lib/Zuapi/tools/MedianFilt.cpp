@@ -1,10 +1,12 @@
 // Median: the median of each channel over the window (edge pixels repeated outside the image).
+// Narrow short windows find each median bit by bit over all samples, many bytes at a time.
 // Short windows slide one histogram along the row, adding and dropping a column of samples per
 // step. Taller ones keep one histogram per image column that slides down a row at a time, with
 // a coarse level of 16 bins over the fine 256; along a row only the window's coarse histogram
 // is kept exact, and the one fine block the median falls in is brought up to date when it is
 // needed, so each step costs a bounded number of bins whatever the window.
 #include "lib/Zuapi/tools/HostToolFns.h"
+#include "lib/Zuapi/tools/MedianWindowRow.h"
 #include "lib/Zuapi/tools/ToolSupport.h"
 
 #include <algorithm>
@@ -15,6 +17,42 @@ namespace {
 
 // Windows of at most this many rows use the row-sliding histogram.
 constexpr int kRowSlidingMaxHeight = 11;
+
+// Windows at most this many columns wide (and short) count their samples directly.
+constexpr int kBitSearchMaxTaps = 15;
+
+// Every row padded with its edge pixels, rx on either side, and its bytes' sign bits flipped,
+// so that a window's samples of one output byte are at fixed offsets for the whole row.
+void BitSearch(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
+{
+    const int w = s.width, h = s.height, ch = s.bytesPerPixel, rx = win.rx, rows = 2 * win.ry + 1;
+    const int pad = MedianRowPadding();
+    const size_t pw = (size_t(w) + 2 * size_t(rx)) * size_t(ch) + size_t(pad);
+    std::vector<int8_t> padded(size_t(h) * pw);
+    for (int y = 0; y < h; ++y) {
+        const BYTE* p = ToolRow(s, y);
+        int8_t* q = padded.data() + size_t(y) * pw;
+        for (int px = -rx; px < w + rx; ++px, q += ch)
+            for (int c = 0; c < ch; ++c)
+                q[c] = int8_t(p[ClampIndex(px, w) * ch + c] ^ 0x80);
+    }
+    std::vector<const int8_t*> rowPointers(static_cast<size_t>(rows));
+    std::vector<uint8_t> out(size_t(w) * size_t(ch) + size_t(pad));
+    MedianRowArgs args{};
+    args.rows = rowPointers.data();
+    args.rowCount = rows;
+    args.taps = 2 * rx + 1;
+    args.step = ch;
+    args.bytes = w * ch;
+    args.half = rows * (2 * rx + 1) / 2;
+    args.out = out.data();
+    for (int y = 0; y < h; ++y) {
+        for (int r = 0; r < rows; ++r)
+            rowPointers[size_t(r)] = padded.data() + size_t(ClampIndex(y + r - win.ry, h)) * pw;
+        MedianWindowRow(args);
+        std::copy(out.begin(), out.begin() + std::ptrdiff_t(w) * ch, ToolRow(dst, y));
+    }
+}
 
 // The value that has `half` samples below it in sorted order.
 int MedianOf(const uint32_t* hist, uint32_t half)
@@ -143,7 +181,9 @@ int RunMedianFilt(const ToolImageView& src, ToolImageView& dst, const int* value
         return kToolBadImage;
     const ToolSource source(src, dst);
     const ToolWindow window = ReadToolWindow(values, valueCount, 7);
-    if (2 * window.ry + 1 <= kRowSlidingMaxHeight)
+    if (2 * window.ry + 1 <= kRowSlidingMaxHeight && 2 * window.rx + 1 <= kBitSearchMaxTaps)
+        BitSearch(source.View(), dst, window);
+    else if (2 * window.ry + 1 <= kRowSlidingMaxHeight)
         RowSliding(source.View(), dst, window);
     else
         ColumnHistograms(source.View(), dst, window);

@@ -165,11 +165,20 @@ TEST_P(ExactTools, SmallImagesWithOddStrides)
     }
 }
 
-// Graham's small windows run several pixels at a time: every instruction set gives the same
-// bytes, on images narrower than a vector and on rows that end inside one.
-TEST(GrahamSmallWindows, EverySimdTargetMatchesDirectComputation)
+// The small windows of graham and the median run several pixels at a time: every instruction
+// set gives the same bytes, on images narrower than a vector and on rows that end inside one.
+struct VectorCase {
+    const char* tool;
+    Reference ref;
+    std::function<bool(int ww, int wh)> small; // the windows the vector code takes
+};
+
+class VectorWindows : public testing::TestWithParam<VectorCase> {};
+
+TEST_P(VectorWindows, EverySimdTargetMatchesDirectComputation)
 {
-    ForEachSimdTarget([] {
+    const VectorCase& param = GetParam();
+    ForEachSimdTarget([&param] {
         uint32_t seed = 7;
         auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
         for (int round = 0; round < 60; ++round) {
@@ -179,16 +188,21 @@ TEST(GrahamSmallWindows, EverySimdTargetMatchesDirectComputation)
             int ww, wh;
             do {
                 ww = 3 + int(next() % 20), wh = 3 + int(next() % 20);
-            } while ((ww | 1) * (wh | 1) > 121);
-            const TestImage out = RunHostTool("graham_filt", src, {ww, wh});
+            } while (!param.small(ww | 1, wh | 1));
+            const TestImage out = RunHostTool(param.tool, src, {ww, wh});
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     for (int c = 0; c < bpp; ++c)
-                        ASSERT_EQ(out.At(x, y)[c], GrahamRef(src, x, y, c, ww / 2, wh / 2))
+                        ASSERT_EQ(out.At(x, y)[c], param.ref(src, x, y, c, ww / 2, wh / 2))
                             << w << "x" << h << " window " << ww << "x" << wh << " at " << x << "," << y;
         }
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Tools, VectorWindows,
+    testing::Values(VectorCase{"graham_filt", GrahamRef, [](int ww, int wh) { return ww * wh <= 121; }},
+        VectorCase{"median_filt", MedianRef, [](int ww, int wh) { return ww <= 15 && wh <= 11; }}),
+    [](const testing::TestParamInfo<VectorCase>& info) { return std::string(info.param.tool); });
 
 INSTANTIATE_TEST_SUITE_P(Tools, ExactTools,
     testing::Values(ExactCase{"median_filt", MedianRef}, ExactCase{"maximum_effect", MaxRef},

@@ -1,0 +1,71 @@
+#include "lib/Zuapi/tools/MedianWindowRow.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "lib/Zuapi/tools/MedianWindowRow.cpp"
+#include "hwy/foreach_target.h" // IWYU pragma: keep
+#include "hwy/highway.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace medianrow {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+void Run(const MedianRowArgs& a)
+{
+    const hn::ScalableTag<int8_t> ds;
+    const hn::ScalableTag<uint8_t> du;
+    using VS = hn::Vec<decltype(ds)>;
+    using VU = hn::Vec<decltype(du)>;
+    const int n = int(hn::Lanes(du));
+    const VU sign = hn::Set(du, uint8_t(0x80)), atMost = hn::Set(du, uint8_t(a.half + 1));
+    for (int i = 0; i < a.bytes; i += n) {
+        VU m = hn::Zero(du);
+        for (int bit = 128; bit > 0; bit >>= 1) {
+            const VU cand = hn::Or(m, hn::Set(du, uint8_t(bit)));
+            const VS candS = hn::BitCast(ds, hn::Xor(cand, sign));
+            // Samples below the candidate, counted down from zero by the all-ones masks, in
+            // two sums so that the additions need not wait on each other.
+            VS below0 = hn::Zero(ds), below1 = hn::Zero(ds);
+            for (int r = 0; r < a.rowCount; ++r) {
+                const int8_t* p = a.rows[r] + i;
+                int t = 0;
+                for (; t + 1 < a.taps; t += 2) {
+                    below0 = hn::Add(below0, hn::VecFromMask(ds, hn::Lt(hn::LoadU(ds, p + t * a.step), candS)));
+                    below1 = hn::Add(below1, hn::VecFromMask(ds, hn::Lt(hn::LoadU(ds, p + (t + 1) * a.step), candS)));
+                }
+                if (t < a.taps)
+                    below0 = hn::Add(below0, hn::VecFromMask(ds, hn::Lt(hn::LoadU(ds, p + t * a.step), candS)));
+            }
+            const VU count = hn::BitCast(du, hn::Neg(hn::Add(below0, below1)));
+            m = hn::IfThenElse(hn::Lt(count, atMost), cand, m);
+        }
+        hn::StoreU(m, du, a.out + i);
+    }
+}
+
+int Lanes()
+{
+    return int(hn::Lanes(hn::ScalableTag<uint8_t>()));
+}
+
+} // namespace HWY_NAMESPACE
+} // namespace medianrow
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace medianrow {
+HWY_EXPORT(Run);
+HWY_EXPORT(Lanes);
+} // namespace medianrow
+
+int MedianRowPadding()
+{
+    // One vector of the target that runs: the last bytes' vector reads and writes past them.
+    return HWY_DYNAMIC_DISPATCH(medianrow::Lanes)();
+}
+
+void MedianWindowRow(const MedianRowArgs& args)
+{
+    HWY_DYNAMIC_DISPATCH(medianrow::Run)(args);
+}
+#endif
