@@ -264,6 +264,22 @@ public:
     BOOL AddSoundForMovie(CPane* picture, CPane* sound);
     BOOL InsertPictureFile(const CString& path);
     BOOL InsertSequenceFile(const CString& path);
+    // A movie (with its sound, linked, when it has some and the project's sound is
+    // on) or a sound; `outSeconds` -1.0 takes the whole file, else the range
+    // [inSeconds, outSeconds). FALSE when nothing was inserted.
+    BOOL InsertMovieFile(const char* path, double inSeconds = 0.0, double outSeconds = -1.0);
+    BOOL InsertSoundFile(const char* path, double inSeconds = 0.0, double outSeconds = -1.0);
+    // The project file as a nested project (picture, and its sound when both
+    // projects have sound on). A file that does not read inserts nothing.
+    BOOL InsertProjectFile(const CString& path);
+    // Files dropped on the strips, given as absolute local paths (others are
+    // ignored), sorted by the insert preferences; with `at` the insert point is
+    // (frame, strip) on the side `video` first. Several files are placed
+    // automatically. One commit when anything was inserted.
+    void InsertDroppedFiles(const std::vector<CString>& paths, const CPoint* at = nullptr, BOOL video = TRUE);
+    // The custom transition of command 32880 + i at the insert point; ids beyond the
+    // custom transitions do nothing.
+    BOOL InsertCustomTransition(int commandId);
     // Puts `transition` over the overlap of the Va and Vb clips at the insert frame,
     // else at the insert point; the document owns it afterwards (or it is deleted).
     BOOL InsertTransitionAtPoint(CPane* transition);
@@ -321,6 +337,16 @@ public:
     void MarkOut();
     // Repairs the overlaps a tuning left on the clip's strip by trimming the clip.
     void TrimToNeighbours(CPane* pane);
+
+    // --- the volume envelope of sound clips ---
+    // `where` is the (frame, strip) of the sound clip, `mouse` the pixel in the sound
+    // strips view; mouse.x -999999 drops every hot point (TRUE when one was dropped).
+    BOOL TrackEnvelopePoint(const CPoint& where, const CPoint& mouse);
+    // Sets the hot point's level from the mouse height; mouse.x -999999 ends the drag.
+    void DragEnvelopeLevel(const CPoint& where, const CPoint& mouse);
+    // At frame where.x of the clip; TRUE when the envelope changed.
+    BOOL AddEnvelopePoint(const CPoint& where);
+    BOOL DeleteEnvelopePoint(const CPoint& where);
 
     // --- commands ---
     BOOL HasTimelineClips() const;
@@ -482,6 +508,16 @@ private:
     // at.x (its length then the overlap's) when it can be placed there, else at `at`.
     CPoint FitTransition(CPane* transition, const CPoint& at);
     void SetStripsFeedback(BOOL video, const CRectList* rects);
+    void RegisterInsertCommands();
+    // Reads a project file into this document; on failure `*failure` says why and
+    // the document is as it was.
+    BOOL ReadProjectFile(const CString& path, CString* failure);
+    // Movies or sounds chosen together, in the preferences' order; several are placed
+    // one after another, and the range applies to a single file only.
+    void InsertFiles(const std::vector<CString>& paths, BOOL sound, double inSeconds, double outSeconds);
+    // The end of an insert command: the insert point reset, then a commit when a
+    // clip was added.
+    void EndInsertCommand(int clipsBefore);
     // Scrolls to `frame`, redraws and refreshes the navigator.
     void GoTo(int frame);
     // The end of a selection command: redraw, navigator, snapshot, preview.

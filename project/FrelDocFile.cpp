@@ -42,28 +42,38 @@ void ReportFileFailure(const char* what, const CString& path, const CString& rea
 
 BOOL CFrelDoc::IsCurrentProjectFile(const char* path) { return CheckProjectHeader(path).empty(); }
 
-BOOL CFrelDoc::OnOpenDocument(const char* path)
+BOOL CFrelDoc::ReadProjectFile(const CString& path, CString* failure)
 {
-    const CString name = path ? CString(path) : CString();
-    const CString refused = CheckProjectHeader(path);
+    const CString refused = CheckProjectHeader(path.c_str());
     if (!refused.empty()) {
-        ReportFileFailure("Cannot open the project", name, refused);
+        *failure = refused;
         return FALSE;
     }
     // Read whole, then parsed from memory: the file is read once and in one piece.
     // The document's project path is the file's from the start, for the clips' paths.
     const CString projectPath = m_strProjectPath;
     try {
-        std::vector<BYTE> bytes = ReadFileBytes(name);
+        std::vector<BYTE> bytes = ReadFileBytes(path);
         CMemFile memory(bytes.data(), UINT(bytes.size()));
         CArchive ar(&memory, CArchive::load, kArchiveBuffer);
-        m_strProjectPath = name;
+        m_strProjectPath = path;
         Serialize(ar);
         ar.Close();
     } catch (CException* e) {
         m_strProjectPath = projectPath;
-        ReportFileFailure("Cannot open the project", name, FailureText(e));
+        *failure = FailureText(e);
         e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFrelDoc::OnOpenDocument(const char* path)
+{
+    const CString name = path ? CString(path) : CString();
+    CString failure;
+    if (!ReadProjectFile(name, &failure)) {
+        ReportFileFailure("Cannot open the project", name, failure);
         return FALSE;
     }
     SetPathName(name);

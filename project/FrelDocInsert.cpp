@@ -7,7 +7,6 @@
 #include "platform/framework/MessageBox.h"
 #include "project/FrelDoc.h"
 #include "project/Groupper.h"
-#include "project/InsertSettings.h"
 #include "project/PanePict.h"
 #include "project/PaneSeq.h"
 #include "project/PaneTransition.h"
@@ -38,8 +37,8 @@ void CFrelDoc::ShowPlacedClip(CPane* pane, const CPoint& at)
 BOOL CFrelDoc::PlaceVideoClip(CPane* pane)
 {
     AddVideoClip(pane);
-    const InsertSettings& settings = GetInsertSettings();
-    if (!settings.useAutoInsert) {
+    const InsertPreferences& prefs = GetProjectServices().app->m_insertPreferences;
+    if (!prefs.useAutoInsert) {
         if (m_nInsertStrip == kNoInsert) return TRUE;
         const CPoint at(m_nInsertFrame, m_nInsertStrip);
         if (!CanPlaceVideoClip(pane, at)) {
@@ -48,7 +47,7 @@ BOOL CFrelDoc::PlaceVideoClip(CPane* pane)
         }
         ShowPlacedClip(pane, at);
     } else {
-        const int overlap = std::max(settings.overlapFrames, 0);
+        const int overlap = std::max(prefs.autoInsertOverlap, 0);
         int endStrip = 0;
         const int end = GetVideoEnd(&endStrip);
         const int x = std::max(0, end - overlap);
@@ -59,8 +58,9 @@ BOOL CFrelDoc::PlaceVideoClip(CPane* pane)
             return FALSE;
         }
         ShowPlacedClip(pane, CPoint(x, strip));
-        if (settings.autoInsertTransition && x > 0 && overlap > 1) {
-            auto* transition = new CPaneTransition(*settings.autoInsertTransition, m_nFrameRate);
+        const CTransition* custom = GetProjectServices().app->GetAutoInsertTransition();
+        if (custom && x > 0 && overlap > 1) {
+            auto* transition = new CPaneTransition(*custom, m_nFrameRate);
             transition->SetPosition(CPoint(x, kTransitionStrip));
             transition->SetLength(overlap);
             transition->SetVisible(TRUE);
@@ -75,8 +75,8 @@ BOOL CFrelDoc::PlaceVideoClip(CPane* pane)
 BOOL CFrelDoc::PlaceSoundClip(CPane* pane, int start)
 {
     AddSoundClip(pane);
-    const InsertSettings& settings = GetInsertSettings();
-    const BOOL manual = !settings.useAutoInsert;
+    const InsertPreferences& prefs = GetProjectServices().app->m_insertPreferences;
+    const BOOL manual = !prefs.useAutoInsert;
     if (manual && m_nInsertStrip == kNoInsert) return TRUE;
     if (manual && !m_bInsertVideo && !CanPlaceSoundClip(pane, CPoint(m_nInsertFrame, m_nInsertStrip))) {
         AfxMessageBox(LoadString(kIdsCannotInsertClip));
@@ -84,7 +84,7 @@ BOOL CFrelDoc::PlaceSoundClip(CPane* pane, int start)
     }
     int x = start;
     if (manual) x = m_nInsertFrame;  // the free strip is looked for where the clip goes
-    else if (x == kNoFrame) x = std::max(0, GetSoundEnd() - std::max(settings.overlapFrames, 0));
+    else if (x == kNoFrame) x = std::max(0, GetSoundEnd() - std::max(prefs.autoInsertOverlap, 0));
     int strip = FindFreeSoundStrip(pane, CPoint(x, 0));
     if (strip < 0) strip = m_nSoundStrips++;
     ShowPlacedClip(pane, CPoint(x, strip));

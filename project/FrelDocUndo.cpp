@@ -12,6 +12,7 @@ void CFrelDoc::RegisterCommands()
     AddCommand(kCmdEditRedo, [this] { OnEditRedo(); }, [this](CCmdUI& ui) { ui.Enable(m_undo.GetRedoCount() > 0); });
     RegisterEditingCommands();
     RegisterClipboardCommands();
+    RegisterInsertCommands();
 }
 
 void CFrelDoc::UndoOrRedo(BOOL undo)

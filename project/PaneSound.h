@@ -83,6 +83,8 @@ public:
     // Removes the first inner point at frame x; the first and last points stay.
     BOOL DeleteEnvelopePoint(int x);
     int GetHotPoint() const { return m_nHotPoint; }
+    // The envelope changed: the waveform thumbnails show it, so they go.
+    void EnvelopeChanged() { m_cache.Clear(); }
     // Scales `count` sample frames of `data` in place by the level at source frame
     // `p`; `levels`, when given, gets the peaks of the scaled samples.
     void ApplyEnvelope(int p, BYTE* data, DWORD count, const WAVEFORMATEX* format, DWORD* levels) const;
@@ -131,8 +133,6 @@ private:
     // A waveform thumbnail of `frame` from the cache into `cell`; the first miss of a pass draws one.
     void DrawWaveformCell(const StripDrawContext& ctx, int frame, const CRect& cell, ThumbnailPass& pass);
     void DrawEnvelope(const StripDrawContext& ctx);
-    // The envelope changed: the waveform thumbnails show it, so they go.
-    void EnvelopeChanged() { m_cache.Clear(); }
     void CloseReaders();
 
     // --- the reader, kept to these few calls ---

@@ -17,6 +17,7 @@ const StringEntry kStrings[] = {
 #include "res/strings/effects.inc"
 #include "res/strings/project.inc"
 #include "res/strings/editing.inc"
+#include "res/strings/commands.inc"
 #include "res/strings/ui.inc"
 #include "res/strings/transitions.inc"
 #include "res/strings/output.inc"

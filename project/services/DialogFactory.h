@@ -172,6 +172,38 @@ struct PreviewOptionsRequest {
     CSize frame;
 };
 
+// The media open dialog for movies or sounds: the chosen files and, when the player
+// marked them, the range in seconds of the one file (0.0 and -1.0 without marks).
+struct MediaOpenRequest {
+    BOOL sound = FALSE;
+    // Several files may be chosen.
+    BOOL multiple = TRUE;
+    std::vector<CString> files;
+    double markIn = 0.0;
+    double markOut = -1.0;
+};
+
+// "Frame size": the strip height (30..120) in, height and cell width back on OK.
+struct FrameSizeRequest {
+    int height = 0;
+    int width = 0;
+};
+
+// "Search": the clips' names and aliases in list order, the text and the alias flag back on OK.
+struct SearchRequest {
+    std::vector<CString> names;
+    std::vector<CString> aliases;
+    BOOL byAlias = FALSE;
+    CString text;
+};
+
+// "Presets": the current settings and a working list of presets, both edited in
+// place; the caller takes them over on OK.
+struct PresetsRequest {
+    CPreset* current = nullptr;
+    std::vector<std::unique_ptr<CPreset>>* presets = nullptr;
+};
+
 // Answers of the "Path" question and of the missing-file dialog.
 constexpr int kPathEdit = 1, kPathDelete = 4, kPathCancel = 2;
 constexpr int kMissingSkip = 1, kMissingFind = 1088, kMissingCancel = 2;
@@ -204,6 +236,10 @@ public:
     virtual BOOL RunPresets(PresetsRequest&) { return FALSE; }
     // An information dialog by its template number.
     virtual void RunClipInfo(int /*templateId*/, CPane*, CFrelDoc*) {}
+    virtual BOOL RunMediaOpen(MediaOpenRequest&) { return FALSE; }
+    virtual BOOL RunFrameSize(FrameSizeRequest&) { return FALSE; }
+    virtual BOOL RunSearch(SearchRequest&) { return FALSE; }
+    virtual BOOL RunPresets(PresetsRequest&) { return FALSE; }
 };
 
 // Without windows every dialog is cancelled.

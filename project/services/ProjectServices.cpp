@@ -12,11 +12,13 @@ CNullProcessingDialog g_nullProcessing;
 CNullDialogFactory g_nullDialogs;
 CSystemClock g_systemClock;
 CNullShell g_nullShell;
-// Without an application: no presets, no custom transitions, auto-play off.
+// Without an application: no presets, no custom transitions, auto-play off, clips
+// placed by hand.
 CApplicationState& NullApp()
 {
     static CApplicationState app;
     app.m_bAutoPlay = FALSE;
+    app.m_insertPreferences.useAutoInsert = 0;
     return app;
 }
 

@@ -6,7 +6,11 @@
 
 namespace {
 struct Commands : testing::Test {
-    Commands() : scope({&frame, nullptr, nullptr, nullptr, &dialogs, &clock, nullptr}) { doc.RecordChange(); }
+    Commands() : scope({&frame, nullptr, nullptr, nullptr, &dialogs, &clock, nullptr, &app})
+    {
+        app.m_insertPreferences.useAutoInsert = 0;
+        doc.RecordChange();
+    }
     CPane* Video(int start, int strip, int length)
     {
         CPane* clip = MakeClip<CTestVideoClip>(start, strip, 0, length).release();
@@ -24,6 +28,7 @@ struct Commands : testing::Test {
     CScriptedMainFrameServices frame;
     CScriptedDialogFactory dialogs;
     CScriptedClock clock;
+    CApplicationState app;
     CProjectServicesScope scope;
     CFrelDoc doc{0};
 };
@@ -91,5 +96,30 @@ TEST_F(Commands, UnitsAndZoomSteps)
     EXPECT_TRUE(State(32863).m_bEnabled);
     EXPECT_TRUE(Run(32788));
     EXPECT_EQ(State(32788).m_nCheck, 1);
+}
+TEST_F(Commands, CustomTransitionsGoOverTheOverlapAtTheInsertPoint)
+{
+    for (const char* name : {"Wipe", "Fade"}) {
+        app.m_customTransitions.push_back(std::make_unique<CTransition>());
+        app.m_customTransitions.back()->m_strAlias = name;
+    }
+    Video(0, 0, 100);
+    Video(80, 2, 120);
+    const int before = doc.GetUndoManager().GetUndoCount();
+    doc.SetInsertPoint(85, 1, TRUE);
+    EXPECT_TRUE(Run(32909));  // beyond the two transitions: nothing
+    EXPECT_EQ(doc.GetVideoClips().size(), 2u);
+    EXPECT_EQ(doc.GetUndoManager().GetUndoCount(), before);
+
+    doc.SetInsertPoint(85, 1, TRUE);
+    EXPECT_TRUE(Run(32881));
+    ASSERT_EQ(doc.GetVideoClips().size(), 3u);
+    const CPane* t = doc.GetVideoClips()[2];
+    EXPECT_EQ(t->GetStart(), 80);
+    EXPECT_EQ(t->GetStrip(), 1);
+    EXPECT_EQ(t->GetLength(), 20);
+    EXPECT_EQ(t->GetDisplayName(), "Fade");
+    EXPECT_EQ(doc.m_nInsertStrip, kNoInsert);
+    EXPECT_EQ(doc.GetUndoManager().GetUndoCount(), before + 1);
 }
 }  // namespace

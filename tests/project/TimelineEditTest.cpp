@@ -3,7 +3,6 @@
 #include "platform/framework/ScriptedPrompter.h"
 #include "project/FrelDoc.h"
 #include "project/Groupper.h"
-#include "project/InsertSettings.h"
 #include "project/PaneTransition.h"
 #include "project/TestClipsSupport.h"
 #include "project/services/ProjectServices.h"
@@ -18,8 +17,19 @@ void PrintTo(const Placed& p, std::ostream* os) { *os << "(" << p.start << "," <
 
 struct Timeline : testing::Test {
     // The first snapshot is the state undo goes back to.
-    Timeline() : scope({&frame, nullptr, nullptr, nullptr, &dialogs, &clock, nullptr}) { doc.RecordChange(); }
-    ~Timeline() override { SetInsertSettings({}); }
+    Timeline() : scope({&frame, nullptr, nullptr, nullptr, &dialogs, &clock, nullptr, &app})
+    {
+        app.m_insertPreferences.useAutoInsert = 0;
+        app.m_customTransitions.push_back(std::make_unique<CTransition>());
+        doc.RecordChange();
+    }
+    void SetAutoInsert(int overlap, bool withTransition)
+    {
+        InsertPreferences& prefs = app.m_insertPreferences;
+        prefs.useAutoInsert = 1;
+        prefs.autoInsertOverlap = overlap;
+        prefs.autoInsertTransition = withTransition ? 0 : -1;
+    }
 
     template <class Clip = CTestVideoClip>
     CPane* NewClip(int length, const char* path = "/media/clip.avi")
@@ -53,6 +63,7 @@ struct Timeline : testing::Test {
     CScriptedMainFrameServices frame;
     CScriptedDialogFactory dialogs;
     CScriptedClock clock;
+    CApplicationState app;
     CProjectServicesScope scope;
     CScriptedPrompter prompter;
     CFrelDoc doc{0};
@@ -77,7 +88,7 @@ TEST_F(Timeline, AutomaticInsertionAlternatesStripsJoinedByTransitions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.RemoveAllClips();
-        SetInsertSettings({TRUE, c.overlap, c.withTransition ? &transition : nullptr});
+        SetAutoInsert(c.overlap, c.withTransition);
         for (int i = 0; i < c.binClips; ++i) doc.AddVideoClip(NewClip(100));
         for (int i = 0; i < c.inserted; ++i) EXPECT_TRUE(doc.PlaceVideoClip(NewClip(100)));
         EXPECT_EQ(VideoPlaces(), c.expected);
@@ -87,7 +98,7 @@ TEST_F(Timeline, AutomaticInsertionAlternatesStripsJoinedByTransitions)
 
 TEST_F(Timeline, AutomaticInsertionThatCannotPlaceKeepsTheClipInTheBin)
 {
-    SetInsertSettings({TRUE, 0, nullptr});
+    SetAutoInsert(0, false);
     Video(0, 0, 100);
     // Strip A is the automatic place, and a transition clip takes only its own strip.
     CPane* clip = new CPaneTransition(transition, 15000);
