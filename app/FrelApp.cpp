@@ -262,3 +262,10 @@ BOOL CFrelApp::WriteDataFile()
     memory.Read(bytes.data(), UINT(size));
     return WriteFileAtomically(m_strDataFile, bytes.data(), bytes.size()) ? TRUE : FALSE;
 }
+
+BOOL CFrelApp::HasSingleDocument(const CDocument* doc) const
+{
+    for (const CDocTemplate* tmpl : {m_pProjectTemplate, m_pConstructionTemplate})
+        if (tmpl && tmpl->GetDocuments().size() == 1 && tmpl->GetDocuments()[0].get() == doc) return TRUE;
+    return FALSE;
+}

@@ -46,6 +46,11 @@ public:
     BOOL WriteDataFile();
 
     CProfile& GetProfile() { return CProfile::ForFile(m_strProfileName); }
+    BOOL HasSingleDocument(const CDocument* doc) const override;
+    int GetSettingInt(const CString& section, const CString& key, int defaultValue) override
+    {
+        return GetProfile().GetProfileInt(section, key, defaultValue);
+    }
 
     CString m_strProgramPath;
     CString m_strProgramFolder;

@@ -205,14 +205,7 @@ BOOL CFrelDoc::OnNewDocument()
     if (!CDocument::OnNewDocument()) return FALSE;
     const ProjectServices& services = GetProjectServices();
     if (!IsRestoringProjects()) {
-        GeneralPropertiesRequest request;
-        request.soundOn = m_bSoundOn;
-        request.soundStrips = m_nSoundStrips;
-        request.overlayStrips = m_nOverlayStrips;
-        request.frameHeight = m_nFrameHeight;
-        request.frameWidth = m_nFrameWidth;
-        request.fieldsMode = m_nFieldsMode;
-        request.framesPerSecond = m_nFrameRate * 0.001;
+        GeneralPropertiesRequest request = MakeGeneralRequest();
         request.withPresets = TRUE;
         const auto& presets = services.app->m_presets;
         for (const auto& preset : presets) request.presetNames.push_back(preset->m_strName);
@@ -223,8 +216,7 @@ BOOL CFrelDoc::OnNewDocument()
         m_nFrameHeight = request.frameHeight;
         m_nFrameWidth = request.frameWidth;
         m_nFieldsMode = request.fieldsMode;
-        const double rate = request.framesPerSecond * 1000.0 + 0.5;
-        if (rate >= 1.0 && rate < 2147483647.0) SetFrameRate(int(rate));
+        SetFrameRate(RateFromFramesPerSecond(request.framesPerSecond));
         const bool chosen = request.presetIndex >= 1 && size_t(request.presetIndex) <= presets.size();
         if (chosen) {
             const CPreset& preset = *presets[size_t(request.presetIndex - 1)];

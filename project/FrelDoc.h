@@ -22,6 +22,7 @@ class CImage;
 class CMenu;
 class CPane;
 class CPreset;
+struct GeneralPropertiesRequest;
 
 // No insert point.
 constexpr int kNoInsert = -999999;
@@ -115,8 +116,11 @@ public:
     BOOL DoSave(const CString& path);
     void OnFileSave() { DoSave(GetPathName()); }
     void OnFileSaveAs() { DoSave(CString()); }
-    // Puts the windows where the settings file says; nothing is stored yet.
-    void RestoreWindowLayout() {}
+    // Puts the construction and project windows where the settings say when this is
+    // the only document of its template and a placement is stored and usable;
+    // otherwise the project window takes the left quarter of the construction
+    // window's place.
+    void RestoreWindowLayout();
 
     // --- undo and auto-save ---
     void OnEditUndo() { UndoOrRedo(TRUE); }
@@ -354,6 +358,11 @@ public:
     void SelectToEnd();
     void SetDisplayMode(int mode);
     void ScrollToTime(int frame);
+    // Fits the whole project into the video strips view; the frames per cell before
+    // come back with the next ScrollToTime. Without the view nothing changes.
+    void Navigate();
+    // The first clip, video list first, whose alias (or display name) is `text`.
+    CPane* FindClipByName(const CString& text, BOOL byAlias) const;
     void ZoomStep(BOOL in);
     void CancelClickModes();
     void TuneSelectedClip();
@@ -509,6 +518,17 @@ private:
     CPoint FitTransition(CPane* transition, const CPoint& at);
     void SetStripsFeedback(BOOL video, const CRectList* rects);
     void RegisterInsertCommands();
+    void RegisterDialogCommands();
+    void RegisterWindowCommands();
+    void RegisterClipCommands();
+    void TrimSelectedClip();
+    void EditGeneralProperties();
+    // The general properties dialog's fields from the project.
+    GeneralPropertiesRequest MakeGeneralRequest() const;
+    // Frames per second as frames per 1000 s, rounded; 0 out of range.
+    static int RateFromFramesPerSecond(double fps);
+    void EditPresets();
+    void SearchClip();
     // Reads a project file into this document; on failure `*failure` says why and
     // the document is as it was.
     BOOL ReadProjectFile(const CString& path, CString* failure);

@@ -13,6 +13,9 @@ void CFrelDoc::RegisterCommands()
     RegisterEditingCommands();
     RegisterClipboardCommands();
     RegisterInsertCommands();
+    RegisterDialogCommands();
+    RegisterWindowCommands();
+    RegisterClipCommands();
 }
 
 void CFrelDoc::UndoOrRedo(BOOL undo)

@@ -7,6 +7,8 @@
 
 #include "project/PaneSet.h"
 #include "project/Preset.h"
+
+class CDocument;
 #include "transitions/CustomTransitions.h"
 #include "transitions/TransitionToolList.h"
 
@@ -33,6 +35,18 @@ public:
 
     // The auto-insert custom transition, or none.
     CTransition* GetAutoInsertTransition() const;
+    // TRUE when one of the document templates holds `doc` and nothing else.
+    virtual BOOL HasSingleDocument(const CDocument* doc) const
+    {
+        (void)doc;
+        return FALSE;
+    }
+    // An integer of the settings file, `defaultValue` when it has none.
+    virtual int GetSettingInt(const CString& section, const CString& key, int defaultValue)
+    {
+        (void)section, (void)key;
+        return defaultValue;
+    }
     // An index outside the custom transitions becomes -1.
     void ResolveAutoInsertTransition();
 

@@ -3,6 +3,7 @@
 // preview and the navigator, hand over preview settings, make the project's
 // windows and name the classes of their views.
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/framework/Geometry.h"
@@ -53,6 +54,23 @@ public:
     // window's update pass enables and checks the items, and the chosen command goes
     // through the main window's routing. Without a window nothing shows.
     virtual void TrackPopupMenu(CMenu& menu) { (void)menu; }
+
+    // --- the child windows of a document, each named by one of its views ---
+    virtual BOOL IsFrameVisible(CView*) { return FALSE; }
+    virtual void ShowFrame(CView*, BOOL /*show*/) {}
+    // The frame's rectangle in the coordinates of the main window's client area;
+    // FALSE when the view has no frame.
+    virtual BOOL GetFrameRect(CView*, CRect&) { return FALSE; }
+    // Moves and sizes the frame without changing its z-order.
+    virtual void MoveFrame(CView*, const CRect&) {}
+    // The client width of a view in pixels; 0 when it has none.
+    virtual int GetClientWidth(CView*) { return 0; }
+    // The primary screen's size; 0 x 0 without one.
+    virtual CSize GetScreenSize() { return {0, 0}; }
+    // Makes the client area lay itself out again (NudgeWindowSize).
+    virtual void NudgeClientArea() {}
+    // Sends a command to the main window, or to the preview window when `toPreview`.
+    virtual void SendCommand(UINT /*id*/, BOOL /*toPreview*/) {}
 };
 
 class CNullMainFrameServices : public IMainFrameServices {
@@ -114,6 +132,25 @@ public:
         if (m_onTrackPopupMenu) m_onTrackPopupMenu(menu);
         m_trackedMenus.push_back(menu);
     }
+    BOOL IsFrameVisible(CView* view) override { return m_frames.count(view) && m_frames[view].visible; }
+    void ShowFrame(CView* view, BOOL show) override
+    {
+        if (m_frames.count(view)) m_frames[view].visible = show;
+    }
+    BOOL GetFrameRect(CView* view, CRect& rect) override
+    {
+        if (!m_frames.count(view)) return FALSE;
+        rect = m_frames[view].rect;
+        return TRUE;
+    }
+    void MoveFrame(CView* view, const CRect& rect) override
+    {
+        if (m_frames.count(view)) m_frames[view].rect = rect;
+    }
+    int GetClientWidth(CView* view) override { return m_frames.count(view) ? m_frames[view].clientWidth : 0; }
+    CSize GetScreenSize() override { return m_screen; }
+    void NudgeClientArea() override { ++m_nNudges; }
+    void SendCommand(UINT id, BOOL toPreview) override { m_sent.push_back({id, toPreview}); }
 
     int m_nShown = 0;
     const CImage* m_pLastImage = nullptr;
@@ -139,4 +176,14 @@ public:
     std::vector<CMenu> m_trackedMenus;
     // What the owner does with a popup (its update pass, the chosen command), when set.
     std::function<void(CMenu&)> m_onTrackPopupMenu;
+    // The frames of the views that have one.
+    struct Frame {
+        CRect rect;
+        BOOL visible = TRUE;
+        int clientWidth = 0;
+    };
+    std::map<CView*, Frame> m_frames;
+    CSize m_screen{1024, 768};
+    int m_nNudges = 0;
+    std::vector<std::pair<UINT, BOOL>> m_sent;
 };

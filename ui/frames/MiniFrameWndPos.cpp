@@ -11,9 +11,9 @@
 #include <QWindow>
 
 #include "platform/win/Profile.h"
+#include "project/WindowPlacement.h"
 #include "res/menus/Menus.h"
 #include "ui/frames/MiniFrameCaption.h"
-#include "ui/frames/WindowPlacement.h"
 
 namespace {
 constexpr int kMiniFramePopup = 7;

@@ -1,4 +1,4 @@
-#include "ui/frames/WindowPlacement.h"
+#include "project/WindowPlacement.h"
 
 #include <algorithm>
 
@@ -29,17 +29,17 @@ CRect CentredHalfScreen(int W, int H)
     return {left, top, left + w, top + h};
 }
 
-CRect MoveClampedRect(int x, int y, int width, int height, int W, int H, CSize minSize)
+std::optional<CRect> MoveClampedRect(int x, int y, int width, int height, int W, int H, CSize minSize)
 {
     int left = std::min(x, W) < 0 ? 0 : std::min(x, W);
     int top = std::min(y, H) < 0 ? 0 : std::min(y, H);
     // 64 bits: stored values may be anything.
-    auto clampSize = [](long long size, int extent, int minimum) {
-        return int(std::clamp<long long>(size, std::min(minimum, extent), extent));
-    };
-    const int w = clampSize((long long)width + left - x, W, minSize.cx);
-    const int h = clampSize((long long)height + top - y, H, minSize.cy);
+    const long long w0 = std::min<long long>((long long)width + left - x, W);
+    const long long h0 = std::min<long long>((long long)height + top - y, H);
+    if (w0 < 1 || h0 < 1) return std::nullopt;
+    const int w = int(std::max<long long>(w0, std::min(minSize.cx, W)));
+    const int h = int(std::max<long long>(h0, std::min(minSize.cy, H)));
     left = std::clamp(left, 0, std::max(0, W - w));
     top = std::clamp(top, 0, std::max(0, H - h));
-    return {left, top, left + w, top + h};
+    return CRect(left, top, left + w, top + h);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/frames/WindowPlacement.h"
+#include "project/WindowPlacement.h"
 
 namespace {
 
@@ -23,19 +23,24 @@ TEST(PlaceWindow, StoredPlacementsOnA1024x768Screen)
     }
 }
 
-TEST(MoveClamped, ChildFramesStayOnScreenAndKeepTheirMinimumSize)
+TEST(MoveClamped, ChildFramesStayOnScreenOrAreNotPlacedAtAll)
 {
     struct Case {
         int x, y, w, h;
-        CRect expected;
+        std::optional<CRect> expected;
     };
     const CSize minimum(100, 60);
     for (const Case& c : {
-             Case{-20, 10, 400, 300, {0, 10, 420, 310}},
-             Case{10, 10, 2000, 2000, {0, 0, 1024, 768}},
-             Case{1024, 768, 400, 300, {624, 468, 1024, 768}},  // at the far corner: pulled back on screen
-             Case{50, 50, 5, 5, {50, 50, 150, 110}},            // never below the minimum
-             Case{-2147483647, 0, 2147483647, 100, {0, 0, 1024, 100}},
+             Case{-20, 10, 400, 300, CRect(0, 10, 420, 310)},  // the corner on the edge, the width grown
+             Case{10, 10, 2000, 2000, CRect(0, 0, 1024, 768)},
+             Case{1024, 768, 400, 300, CRect(624, 468, 1024, 768)},  // at the far corner: pulled back on screen
+             Case{50, 50, 5, 5, CRect(50, 50, 150, 110)},            // never below the minimum
+             Case{-2147483647, 0, 2147483647, 100, CRect(0, 0, 1024, 100)},
+             Case{5000, 10, 400, 300, std::nullopt},   // 400 + 1024 - 5000 wide
+             Case{10, 10, 0, 300, std::nullopt},
+             Case{10, -400, 300, 300, CRect(10, 0, 310, 700)},
+             Case{10, 5000, 300, 300, std::nullopt},   // 300 + 768 - 5000 high
+             Case{-1, -1, -1, -1, std::nullopt},       // nothing stored
          }) {
         EXPECT_EQ(MoveClampedRect(c.x, c.y, c.w, c.h, 1024, 768, minimum), c.expected) << c.x << "," << c.y;
     }

@@ -1,0 +1,165 @@
+// The document's property dialogs: frame size, general properties, compression,
+// sound format and presets; and the search for a clip by name or alias.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/framework/MessageBox.h"
+#include "project/FrelDoc.h"
+#include "project/Pane.h"
+#include "project/services/ProjectServices.h"
+#include "res/Strings.h"
+
+namespace {
+constexpr UINT kCmdFrameSize = 32771;
+constexpr UINT kCmdGeneral = 32772;
+constexpr UINT kCmdSoundFormat = 32833;
+constexpr UINT kCmdSearch = 32834;
+constexpr UINT kCmdCompression = 32842;
+constexpr UINT kCmdPresets = 32862;
+constexpr UINT kIdsCurrentSettings = 49;
+constexpr UINT kIdsCurrentDescription = 50;
+constexpr UINT kIdsCannotFindClip = 77;
+constexpr int kMaxStrips = 100;
+}
+
+int CFrelDoc::RateFromFramesPerSecond(double fps)
+{
+    const double rate = fps * 1000.0 + 0.5;
+    return rate >= 1.0 && rate < 2147483647.0 ? int(rate) : 0;
+}
+
+GeneralPropertiesRequest CFrelDoc::MakeGeneralRequest() const
+{
+    GeneralPropertiesRequest request;
+    request.soundOn = m_bSoundOn;
+    request.soundStrips = m_nSoundStrips;
+    request.overlayStrips = m_nOverlayStrips;
+    request.frameHeight = m_nFrameHeight;
+    request.frameWidth = m_nFrameWidth;
+    request.fieldsMode = m_nFieldsMode;
+    request.framesPerSecond = m_nFrameRate * 0.001;
+    request.bitsIndex = m_nBitsPerPixel != 24 ? 1 : 0;
+    return request;
+}
+
+void CFrelDoc::RegisterDialogCommands()
+{
+    // The factory is looked up when a command runs: the application installs it after
+    // documents may exist.
+    const auto dialogs = [] { return GetProjectServices().dialogs; };
+    AddCommand(kCmdFrameSize, [this, dialogs] {
+        FrameSizeRequest request;
+        request.height = m_nStripHeight;
+        request.width = m_nCellWidth;
+        if (!dialogs()->RunFrameSize(request) || request.height <= 0 || request.width <= 0) return;
+        if (request.height == m_nStripHeight && request.width == m_nCellWidth) return;
+        m_nStripHeight = request.height;
+        m_nCellWidth = request.width;
+        CommitEdit();
+    });
+    AddCommand(kCmdGeneral, [this] { EditGeneralProperties(); });
+    AddCommand(kCmdCompression, [this, dialogs] { dialogs()->RunVideoCompressor(m_movieCompression); });
+    AddCommand(kCmdSoundFormat, [this, dialogs] {
+        SoundParamsRequest request;
+        request.compressor = m_soundCompression.GetName();
+        if (request.compressor.empty()) request.compressor = "PCM";
+        WAVEFORMATEX& format = *GetSoundFormatBlock();
+        if (format.nChannels == 0) {
+            format.wFormatTag = WAVE_FORMAT_PCM;
+            format.nChannels = 1;
+            format.nSamplesPerSec = 22050;
+            format.wBitsPerSample = 16;
+            format.nBlockAlign = WORD(format.nChannels * format.wBitsPerSample / 8);
+            format.nAvgBytesPerSec = format.nBlockAlign * format.nSamplesPerSec;
+            format.cbSize = 0;
+        }
+        request.format = format;
+        if (!dialogs()->RunSoundParams(request)) return;
+        format = request.format;
+        m_soundCompression.SetName(request.compressor);
+    });
+    AddCommand(kCmdPresets, [this] { EditPresets(); });
+    const auto hasClips = [this](CCmdUI& ui) { ui.Enable(GetClipCount() > 0); };
+    AddCommand(kCmdSearch, [this] { SearchClip(); }, hasClips);
+}
+
+void CFrelDoc::EditGeneralProperties()
+{
+    GeneralPropertiesRequest request = MakeGeneralRequest();
+    if (!GetProjectServices().dialogs->RunGeneralProperties(request)) return;
+    m_bSoundOn = request.soundOn ? TRUE : FALSE;
+    m_nSoundStrips = std::clamp(request.soundStrips, 0, kMaxStrips);
+    m_nOverlayStrips = std::clamp(request.overlayStrips, 0, kMaxStrips);
+    if (request.frameWidth > 0) m_nFrameWidth = request.frameWidth;
+    if (request.frameHeight > 0) m_nFrameHeight = request.frameHeight;
+    m_nFieldsMode = request.fieldsMode;
+    m_nBitsPerPixel = request.bitsIndex != 0 ? 16 : 24;
+    // 29.97 frames per second is 29970 frames per 1000 s, as a new project has it.
+    SetFrameRate(RateFromFramesPerSecond(request.framesPerSecond));
+    UpdateFramesPerCell();
+    HideClipsBeyondStrips();
+    CommitEdit();
+}
+
+void CFrelDoc::EditPresets()
+{
+    const ProjectServices& services = GetProjectServices();
+    CPreset current;
+    current.m_strName = LoadString(kIdsCurrentSettings);
+    current.m_strDescription = LoadString(kIdsCurrentDescription);
+    current.m_nOverlayStrips = m_nOverlayStrips;
+    current.m_nSoundStrips = m_nSoundStrips;
+    current.m_nFieldsMode = m_nFieldsMode;
+    current.m_bSoundOn = m_bSoundOn;
+    current.m_nFrameRate = m_nFrameRate;
+    current.m_nBitsPerPixel = m_nBitsPerPixel;
+    current.m_rcFrame = CRect(0, 0, m_nFrameWidth, m_nFrameHeight);
+    current.m_movieCompression.Copy(m_movieCompression);
+    current.m_soundCompression.Copy(m_soundCompression);
+    std::copy(m_soundFormat.begin(), m_soundFormat.end(), current.m_soundFormat.begin());
+    current.m_previewSettings = services.mainFrame->GetPreviewSettings();
+
+    std::vector<std::unique_ptr<CPreset>> working;
+    for (const auto& preset : services.app->m_presets) working.push_back(std::make_unique<CPreset>(*preset));
+    PresetsRequest request{&current, &working};
+    if (!services.dialogs->RunPresets(request)) return;
+
+    services.app->m_presets = std::move(working);
+    ApplyPreset(current);
+    services.mainFrame->SetPreviewSettings(current.m_previewSettings);
+    UpdateFramesPerCell();
+    UpdateAllViews(nullptr, kHintRedraw);
+    RecordChange();
+    services.mainFrame->RefreshPreview();
+}
+
+CPane* CFrelDoc::FindClipByName(const CString& text, BOOL byAlias) const
+{
+    for (const auto* side : {&m_video, &m_sound})
+        for (CPane* pane : *side)
+            if ((byAlias ? pane->GetAlias() : pane->GetDisplayName()) == text) return pane;
+    return nullptr;
+}
+
+void CFrelDoc::SearchClip()
+{
+    SearchRequest request;
+    for (const auto* side : {&m_video, &m_sound})
+        for (const CPane* pane : *side) request.names.push_back(pane->GetDisplayName());
+    for (const auto* side : {&m_video, &m_sound})
+        for (const CPane* pane : *side) request.aliases.push_back(pane->GetAlias());
+    for (;;) {
+        request.text.clear();
+        request.byAlias = TRUE;
+        if (!GetProjectServices().dialogs->RunSearch(request)) return;
+        if (CPane* found = FindClipByName(request.text, request.byAlias)) {
+            DeselectAll();
+            SelectClip(found, TRUE);
+            if (found->IsVisible()) ScrollToTime(found->GetStart());
+            UpdateAllViews(nullptr, kHintAll);
+            return;
+        }
+        if (AfxMessageBox(LoadString(kIdsCannotFindClip), MB_YESNO) != IDYES) return;
+    }
+}
