@@ -148,7 +148,8 @@ public:
     int GetRulerUnit() const { return m_nRulerUnit; }
     int GetTimeUnits() const { return m_nTimeUnits; }
     int GetScrollPos() const { return m_nScrollPos; }
-    void SetScrollPos(int pos) { if (pos != m_nScrollPos) m_nScrollPos = pos; }
+    // Scroll positions are never negative.
+    void SetScrollPos(int pos) { m_nScrollPos = pos < 0 ? 0 : pos; }
     int GetCurrentFrame() const { return m_nCurrentFrame; }
     int GetDisplayMode() const { return m_nDisplayMode; }
     void GetTimeSelection(int range[2]) const { range[0] = m_nSelStart; range[1] = m_nSelEnd; }
@@ -343,11 +344,14 @@ public:
     void TrimToNeighbours(CPane* pane);
 
     // --- the volume envelope of sound clips ---
-    // `where` is the (frame, strip) of the sound clip, `mouse` the pixel in the sound
-    // strips view; mouse.x -999999 drops every hot point (TRUE when one was dropped).
+    // `where` is the (frame, strip) of the sound clip under pixel `mouse` of the sound
+    // strips view; the first point there becomes the clip's hot point. mouse.x -999999
+    // drops every hot point. TRUE when a hot point changed.
     BOOL TrackEnvelopePoint(const CPoint& where, const CPoint& mouse);
-    // Sets the hot point's level from the mouse height; mouse.x -999999 ends the drag.
-    void DragEnvelopeLevel(const CPoint& where, const CPoint& mouse);
+    // Sets the hot point's level of the clip at `where` from the mouse height in a
+    // view whose top strip is `firstStrip`, the mouse may be anywhere; mouse.x
+    // -999999 ends the drag.
+    void DragEnvelopeLevel(const CPoint& where, const CPoint& mouse, int firstStrip = 0);
     // At frame where.x of the clip; TRUE when the envelope changed.
     BOOL AddEnvelopePoint(const CPoint& where);
     BOOL DeleteEnvelopePoint(const CPoint& where);

@@ -19,10 +19,10 @@ BOOL CFrelDoc::TrackEnvelopePoint(const CPoint& where, const CPoint& mouse)
     }
     auto* sound = dynamic_cast<CPaneSound*>(FindClipAt(where, FALSE));
     if (!sound) return FALSE;
-    return sound->SetHotPoint(MakeStripDrawContext(sound, nullptr, CRect(), 0, nullptr), mouse);
+    return sound->SetHotPoint(MakeHitContext(sound, where, mouse), mouse);
 }
 
-void CFrelDoc::DragEnvelopeLevel(const CPoint& where, const CPoint& mouse)
+void CFrelDoc::DragEnvelopeLevel(const CPoint& where, const CPoint& mouse, int firstStrip)
 {
     auto* sound = dynamic_cast<CPaneSound*>(FindClipAt(where, FALSE));
     if (!sound) return;
@@ -31,7 +31,7 @@ void CFrelDoc::DragEnvelopeLevel(const CPoint& where, const CPoint& mouse)
         CommitEdit();
         return;
     }
-    const CRect strip = MakeStripDrawContext(sound, nullptr, CRect(), 0, nullptr).clip;
+    const CRect strip = MakeStripDrawContext(sound, nullptr, CRect(), 0, nullptr, firstStrip).clip;
     const int64_t middle = (int64_t(strip.top) + strip.bottom) / 2;
     const int64_t level = (middle - mouse.y) * 256 / std::max(m_nStripHeight, 1) + kUnityLevel;
     sound->SetHotPointLevel(int(std::clamp<int64_t>(level, 0, kMaxLevel)));

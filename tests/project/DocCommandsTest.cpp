@@ -17,12 +17,14 @@ public:
     std::function<BOOL(CompressionSettings&)> compressor;
     std::function<BOOL(PresetsRequest&)> presets;
     std::function<BOOL(SearchRequest&)> search;
+    std::function<BOOL(SetTextRequest&)> setText;
 
     BOOL RunFrameSize(FrameSizeRequest& r) override { return frameSize && frameSize(r); }
     BOOL RunSoundParams(SoundParamsRequest& r) override { return soundParams && soundParams(r); }
     BOOL RunVideoCompressor(CompressionSettings& r) override { return compressor && compressor(r); }
     BOOL RunPresets(PresetsRequest& r) override { return presets && presets(r); }
     BOOL RunSearch(SearchRequest& r) override { return search && search(r); }
+    BOOL RunSetText(SetTextRequest& r) override { return setText && setText(r); }
 };
 
 struct Commands : testing::Test {
@@ -343,5 +345,24 @@ TEST_F(Commands, SearchSelectsTheFirstClipByAliasOrNameAndOffersToSearchAgain)
     EXPECT_TRUE(Run(32834));
     EXPECT_EQ(shown.size(), 3u);
     EXPECT_TRUE(b->IsSelected());
+}
+TEST_F(Commands, ANewTextClipIsPlacedOnlyWhenItsDialogIsConfirmed)
+{
+    const int before = doc.GetUndoManager().GetUndoCount();
+    EXPECT_TRUE(Run(32783));  // cancelled: no clip
+    EXPECT_EQ(doc.GetClipCount(), 0);
+    dialogs.setText = [](SetTextRequest& r) {
+        r.params.m_strText = "Title";
+        return TRUE;
+    };
+    doc.SetInsertPoint(40, 0, TRUE);
+    EXPECT_TRUE(Run(32783));
+    ASSERT_EQ(doc.GetVideoClips().size(), 1u);
+    const CPane* text = doc.GetVideoClips()[0];
+    EXPECT_EQ(text->GetDisplayName(), "Title");
+    EXPECT_EQ(text->GetStart(), 40);
+    EXPECT_TRUE(text->IsVisible());
+    EXPECT_EQ(doc.m_nInsertStrip, kNoInsert);
+    EXPECT_EQ(doc.GetUndoManager().GetUndoCount(), before + 1);
 }
 }  // namespace

@@ -11,8 +11,19 @@
 #include "ui/commands/PopupMenu.h"
 #include "ui/frames/DocFrame.h"
 #include "ui/frames/MainFrame.h"
+#include "ui/frames/MiniFrameWndPos.h"
 #include "ui/views/PlaceholderView.h"
 #include "ui/widgets/SplashWnd.h"
+
+namespace {
+// The child frame a view lives in, or null.
+CDocFrame* FrameOf(CView* view)
+{
+    for (QWidget* w = dynamic_cast<QWidget*>(view); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<CDocFrame*>(w)) return frame;
+    return nullptr;
+}
+}
 
 CWidgetWindows::CWidgetWindows(CFrelApp& app) : m_app(app) {}
 
@@ -83,4 +94,66 @@ const CRuntimeClass* CWidgetWindows::GetViewClass(ProjectView view)
     case ProjectView::SoundStrips: return RUNTIME_CLASS(CPlaceholderSoundView);
     }
     return nullptr;
+}
+
+BOOL CWidgetWindows::GetPreviewSize(CSize& size)
+{
+    // The preview window always exists here; hidden, it counts as none.
+    CMiniFrameWndPos* preview = m_pMainFrame ? m_pMainFrame->GetPreviewWnd() : nullptr;
+    if (!preview || !preview->isVisible()) return FALSE;
+    size = CSize(preview->width(), preview->height());
+    return TRUE;
+}
+
+BOOL CWidgetWindows::IsFrameVisible(CView* view)
+{
+    CDocFrame* frame = FrameOf(view);
+    return frame && frame->isVisible();
+}
+
+void CWidgetWindows::ShowFrame(CView* view, BOOL show)
+{
+    if (CDocFrame* frame = FrameOf(view)) frame->setVisible(show);
+}
+
+BOOL CWidgetWindows::GetFrameRect(CView* view, CRect& rect)
+{
+    CDocFrame* frame = FrameOf(view);
+    if (!frame) return FALSE;
+    const QRect r = frame->geometry();
+    rect = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return TRUE;
+}
+
+void CWidgetWindows::MoveFrame(CView* view, const CRect& rect)
+{
+    if (CDocFrame* frame = FrameOf(view)) frame->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+int CWidgetWindows::GetClientWidth(CView* view)
+{
+    auto* widget = dynamic_cast<QWidget*>(view);
+    return widget ? widget->width() : 0;
+}
+
+CSize CWidgetWindows::GetScreenSize()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? CSize(screen->size().width(), screen->size().height()) : CSize(0, 0);
+}
+
+void CWidgetWindows::NudgeClientArea()
+{
+    if (!m_pMainFrame) return;
+    // 20 pixels lower and back: the client area lays itself out again.
+    QMdiArea* area = m_pMainFrame->GetMdiArea();
+    const QSize size = area->size();
+    area->resize(size.width(), size.height() - 20);
+    area->resize(size);
+}
+
+void CWidgetWindows::SendCommand(UINT id, BOOL toPreview)
+{
+    // The preview window takes no commands of its own yet.
+    if (m_pMainFrame && !toPreview) m_pMainFrame->RouteCommand(id);
 }

@@ -33,6 +33,15 @@ public:
     // back when a started editor ends.
     void SetPreviewSettings(const PreviewSettings& settings) override { m_previewSettings = settings; }
     PreviewSettings GetPreviewSettings() override { return m_previewSettings; }
+    BOOL GetPreviewSize(CSize& size) override;
+    BOOL IsFrameVisible(CView* view) override;
+    void ShowFrame(CView* view, BOOL show) override;
+    BOOL GetFrameRect(CView* view, CRect& rect) override;
+    void MoveFrame(CView* view, const CRect& rect) override;
+    int GetClientWidth(CView* view) override;
+    CSize GetScreenSize() override;
+    void NudgeClientArea() override;
+    void SendCommand(UINT id, BOOL toPreview) override;
 
 private:
     CFrelApp& m_app;

@@ -48,6 +48,19 @@ TEST_F(DocEnvelope, DraggingTheHotPointSetsLevelsFromTheMouseHeight)
         doc.DragEnvelopeLevel(where, CPoint(1640, c.y));
         EXPECT_EQ(clip->m_envelope.GetAt(0).y, c.level) << c.y;
     }
+    // In a view scrolled down by a strip, the clip's row is one higher.
+    clip->SetPosition(CPoint(20, 1));
+    clip->m_envelope.SetAt(0, CPoint(10, 128));
+    const CPoint lower(25, 1);
+    EXPECT_TRUE(doc.TrackEnvelopePoint(lower, CPoint(kNoFrame, 0)));
+    EXPECT_TRUE(doc.TrackEnvelopePoint(lower, firstPoint));  // row 0 of the view shows strip 1
+    EXPECT_EQ(clip->GetHotPoint(), 0);
+    doc.DragEnvelopeLevel(lower, CPoint(1640, 15), 1);
+    EXPECT_EQ(clip->m_envelope.GetAt(0).y, 192);
+    doc.DragEnvelopeLevel(lower, CPoint(1640, 75));
+    EXPECT_EQ(clip->m_envelope.GetAt(0).y, 192);  // (90 - 75) x 256 / 60 + 128 in a view from strip 0
+    clip->SetPosition(CPoint(20, 0));
+
     // Dragging changes no undo step until it ends.
     const int before = Snapshots();
     doc.DragEnvelopeLevel(where, CPoint(kNoFrame, 0));
