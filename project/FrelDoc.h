@@ -526,12 +526,10 @@ private:
     void RegisterWindowCommands();
     void RegisterClipCommands();
     void TrimSelectedClip();
-    void EditGeneralProperties();
     // The general properties dialog's fields from the project.
     GeneralPropertiesRequest MakeGeneralRequest() const;
     // Frames per second as frames per 1000 s, rounded; 0 out of range.
     static int RateFromFramesPerSecond(double fps);
-    void EditPresets();
     void SearchClip();
     // Reads a project file into this document; on failure `*failure` says why and
     // the document is as it was.

@@ -1,5 +1,5 @@
-// The document's property dialogs: frame size, general properties, compression,
-// sound format and presets; and the search for a clip by name or alias.
+// The document's property dialogs: frame size, compression and sound format; the
+// general properties' fields; and the search for a clip by name or alias.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -12,15 +12,10 @@
 
 namespace {
 constexpr UINT kCmdFrameSize = 32771;
-constexpr UINT kCmdGeneral = 32772;
 constexpr UINT kCmdSoundFormat = 32833;
 constexpr UINT kCmdSearch = 32834;
 constexpr UINT kCmdCompression = 32842;
-constexpr UINT kCmdPresets = 32862;
-constexpr UINT kIdsCurrentSettings = 49;
-constexpr UINT kIdsCurrentDescription = 50;
 constexpr UINT kIdsCannotFindClip = 77;
-constexpr int kMaxStrips = 100;
 }
 
 int CFrelDoc::RateFromFramesPerSecond(double fps)
@@ -58,7 +53,6 @@ void CFrelDoc::RegisterDialogCommands()
         m_nCellWidth = request.width;
         CommitEdit();
     });
-    AddCommand(kCmdGeneral, [this] { EditGeneralProperties(); });
     AddCommand(kCmdCompression, [this, dialogs] { dialogs()->RunVideoCompressor(m_movieCompression); });
     AddCommand(kCmdSoundFormat, [this, dialogs] {
         SoundParamsRequest request;
@@ -79,59 +73,8 @@ void CFrelDoc::RegisterDialogCommands()
         format = request.format;
         m_soundCompression.SetName(request.compressor);
     });
-    AddCommand(kCmdPresets, [this] { EditPresets(); });
     const auto hasClips = [this](CCmdUI& ui) { ui.Enable(GetClipCount() > 0); };
     AddCommand(kCmdSearch, [this] { SearchClip(); }, hasClips);
-}
-
-void CFrelDoc::EditGeneralProperties()
-{
-    GeneralPropertiesRequest request = MakeGeneralRequest();
-    if (!GetProjectServices().dialogs->RunGeneralProperties(request)) return;
-    m_bSoundOn = request.soundOn ? TRUE : FALSE;
-    m_nSoundStrips = std::clamp(request.soundStrips, 0, kMaxStrips);
-    m_nOverlayStrips = std::clamp(request.overlayStrips, 0, kMaxStrips);
-    if (request.frameWidth > 0) m_nFrameWidth = request.frameWidth;
-    if (request.frameHeight > 0) m_nFrameHeight = request.frameHeight;
-    m_nFieldsMode = request.fieldsMode;
-    m_nBitsPerPixel = request.bitsIndex != 0 ? 16 : 24;
-    // 29.97 frames per second is 29970 frames per 1000 s, as a new project has it.
-    SetFrameRate(RateFromFramesPerSecond(request.framesPerSecond));
-    UpdateFramesPerCell();
-    HideClipsBeyondStrips();
-    CommitEdit();
-}
-
-void CFrelDoc::EditPresets()
-{
-    const ProjectServices& services = GetProjectServices();
-    CPreset current;
-    current.m_strName = LoadString(kIdsCurrentSettings);
-    current.m_strDescription = LoadString(kIdsCurrentDescription);
-    current.m_nOverlayStrips = m_nOverlayStrips;
-    current.m_nSoundStrips = m_nSoundStrips;
-    current.m_nFieldsMode = m_nFieldsMode;
-    current.m_bSoundOn = m_bSoundOn;
-    current.m_nFrameRate = m_nFrameRate;
-    current.m_nBitsPerPixel = m_nBitsPerPixel;
-    current.m_rcFrame = CRect(0, 0, m_nFrameWidth, m_nFrameHeight);
-    current.m_movieCompression.Copy(m_movieCompression);
-    current.m_soundCompression.Copy(m_soundCompression);
-    std::copy(m_soundFormat.begin(), m_soundFormat.end(), current.m_soundFormat.begin());
-    current.m_previewSettings = services.mainFrame->GetPreviewSettings();
-
-    std::vector<std::unique_ptr<CPreset>> working;
-    for (const auto& preset : services.app->m_presets) working.push_back(std::make_unique<CPreset>(*preset));
-    PresetsRequest request{&current, &working};
-    if (!services.dialogs->RunPresets(request)) return;
-
-    services.app->m_presets = std::move(working);
-    ApplyPreset(current);
-    services.mainFrame->SetPreviewSettings(current.m_previewSettings);
-    UpdateFramesPerCell();
-    UpdateAllViews(nullptr, kHintRedraw);
-    RecordChange();
-    services.mainFrame->RefreshPreview();
 }
 
 CPane* CFrelDoc::FindClipByName(const CString& text, BOOL byAlias) const

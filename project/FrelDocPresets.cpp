@@ -1,6 +1,5 @@
 // The Presets... and General... commands and the reaction to new preview settings.
 #include <algorithm>
-#include <cmath>
 
 #include "project/FrelDoc.h"
 #include "project/Pane.h"
@@ -47,15 +46,7 @@ void CFrelDoc::OnPresets()
 void CFrelDoc::OnGeneralProperties()
 {
     const ProjectServices& s = GetProjectServices();
-    GeneralPropertiesRequest request;
-    request.soundOn = m_bSoundOn;
-    request.soundStrips = m_nSoundStrips;
-    request.overlayStrips = m_nOverlayStrips;
-    request.frameWidth = m_nFrameWidth;
-    request.frameHeight = m_nFrameHeight;
-    request.fieldsMode = m_nFieldsMode;
-    request.framesPerSecond = m_nFrameRate * 0.001;
-    request.bitsIndex = m_nBitsPerPixel != 24 ? 1 : 0;
+    GeneralPropertiesRequest request = MakeGeneralRequest();
     const double shown = request.framesPerSecond;
     if (!s.dialogs->RunGeneralProperties(request)) return;
     m_bSoundOn = request.soundOn ? TRUE : FALSE;
@@ -67,10 +58,7 @@ void CFrelDoc::OnGeneralProperties()
     m_nBitsPerPixel = request.bitsIndex == 1 ? 16 : 24;
     // The stored rate stays unless its shown value was edited; an edited one is
     // rounded, so 29.97 gives 29970.
-    if (request.framesPerSecond != shown) {
-        const double rate = std::round(request.framesPerSecond * 1000.0);
-        if (rate >= 1.0 && rate <= 2147483647.0) SetFrameRate(int(rate));
-    }
+    if (request.framesPerSecond != shown) SetFrameRate(RateFromFramesPerSecond(request.framesPerSecond));
     UpdateFramesPerCell();
     HideClipsBeyondStrips();
     CommitEdit();

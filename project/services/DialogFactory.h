@@ -197,13 +197,6 @@ struct SearchRequest {
     CString text;
 };
 
-// "Presets": the current settings and a working list of presets, both edited in
-// place; the caller takes them over on OK.
-struct PresetsRequest {
-    CPreset* current = nullptr;
-    std::vector<std::unique_ptr<CPreset>>* presets = nullptr;
-};
-
 // Answers of the "Path" question and of the missing-file dialog.
 constexpr int kPathEdit = 1, kPathDelete = 4, kPathCancel = 2;
 constexpr int kMissingSkip = 1, kMissingFind = 1088, kMissingCancel = 2;
@@ -239,7 +232,6 @@ public:
     virtual BOOL RunMediaOpen(MediaOpenRequest&) { return FALSE; }
     virtual BOOL RunFrameSize(FrameSizeRequest&) { return FALSE; }
     virtual BOOL RunSearch(SearchRequest&) { return FALSE; }
-    virtual BOOL RunPresets(PresetsRequest&) { return FALSE; }
 };
 
 // Without windows every dialog is cancelled.
