@@ -115,6 +115,19 @@ struct InverseMap {
     }
 };
 
+// The first x from `from` on, before `to`, whose byte is not `value` (or `to`), eight bytes at a time.
+inline int SkipBytes(const BYTE* row, int from, int to, BYTE value)
+{
+    const uint64_t all = 0x0101010101010101ull * value;
+    int x = from;
+    for (uint64_t eight; x + 8 <= to; x += 8) {
+        std::memcpy(&eight, row + x, 8);
+        if (eight != all) break;
+    }
+    while (x < to && row[x] == value) ++x;
+    return x;
+}
+
 // u and v lie in 0..W and 0..H; the limit only keeps a damaged mask size harmless.
 inline int Fixed(double c) { return int(std::clamp(c * 1024, -1.0e9, 1.0e9)); }
 
@@ -137,8 +150,8 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
     const COLORREF outside = m_Nodes.empty() ? RGB(0, 0, 0) : m_Nodes.front()->m_crOutframe;
     const int outR = GetRValue(outside), outG = GetGValue(outside), outB = GetBValue(outside);
 
-    // Each copy keeps a few spare bytes: the row sampler reads four bytes at a time.
-    constexpr size_t kSpare = 4;
+    // Each copy keeps a few spare bytes: the row sampler reads up to eight bytes at a time.
+    constexpr size_t kSpare = 8;
     m_source.resize(stride * size_t(h) + kSpare);
     std::memcpy(m_source.data(), bits, stride * size_t(h));
     const Picture source{m_source.data(), stride, w, h};
@@ -194,8 +207,8 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
         const int maskWidth = maskRow ? std::min(w, int(m_nMaskWidth)) : 0;
         const InverseMap::Row row = map.At(int64_t(m_nMaskHeight) - r);
         // Source positions for the span of the row that is not wholly outside.
-        int first = 0, end = maskWidth;
-        while (first < end && maskRow[first] == 255) ++first;
+        int first = SkipBytes(maskRow, 0, maskWidth, 255);
+        int end = maskWidth;
         while (end > first && maskRow[end - 1] == 255) --end;
         int x = first;
         if (WarpRowExact(row.base, map.ey, end)) {
@@ -217,8 +230,7 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
                 continue;
             }
             if (m == 0 && smooth && x >= sampledUpTo) {
-                int runEnd = x;
-                while (runEnd < end && maskRow[runEnd] == 0) ++runEnd;
+                const int runEnd = SkipBytes(maskRow, x, end, 0);
                 sampledUpTo = runEnd;
                 const int done = SampleWarpRow(sampler, rowU, rowV, x, runEnd, rowStart, maskOut, scaleOut);
                 if (done > x) {

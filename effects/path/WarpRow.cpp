@@ -1,5 +1,7 @@
 #include "effects/path/WarpRow.h"
 
+#include <cstring>
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "effects/path/WarpRow.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
@@ -40,6 +42,18 @@ int MapRow(const WarpRowMap& map, int x0, int x1, double* u, double* v)
     return x;
 }
 
+#if HWY_TARGET != HWY_SCALAR
+// Weights of a row's two pixels for each fu, blue-green-red of both side by side; entry
+// 16 is for the last column, whose right neighbour is the pixel itself: 15 on it alone.
+HWY_ALIGN constexpr uint16_t kRowWeights[17][8] = {
+#define FREL_ROW_WEIGHTS(f) {15 - f, 15 - f, 15 - f, f, f, f, 0, 0}
+    FREL_ROW_WEIGHTS(0),  FREL_ROW_WEIGHTS(1),  FREL_ROW_WEIGHTS(2),  FREL_ROW_WEIGHTS(3), FREL_ROW_WEIGHTS(4),
+    FREL_ROW_WEIGHTS(5),  FREL_ROW_WEIGHTS(6),  FREL_ROW_WEIGHTS(7),  FREL_ROW_WEIGHTS(8), FREL_ROW_WEIGHTS(9),
+    FREL_ROW_WEIGHTS(10), FREL_ROW_WEIGHTS(11), FREL_ROW_WEIGHTS(12), FREL_ROW_WEIGHTS(13), FREL_ROW_WEIGHTS(14),
+    FREL_ROW_WEIGHTS(15), {15, 15, 15, 0, 0, 0, 0, 0}};
+#undef FREL_ROW_WEIGHTS
+#endif
+
 int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int x1, BYTE* outRow, BYTE* maskRow,
               BYTE* scaleRow)
 {
@@ -53,6 +67,10 @@ int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int
     const VI width = hn::Set(di, s.w), height = hn::Set(di, s.h);
     const VI stride = hn::Set(di, s.stride), planeStride = hn::Set(di, s.planeStride);
     HWY_ALIGN int32_t lanes[HWY_MAX_BYTES / 4];
+#if HWY_TARGET != HWY_SCALAR
+    const hn::FixedTag<uint8_t, 8> d8;
+    const hn::FixedTag<uint16_t, 8> d16;
+#endif
     // The rounding table's entry (sum + 112) / 225 as an exact multiply and shift.
     auto round = [&](VI sum) { return hn::ShiftRight<23>(hn::Mul(hn::Add(sum, hn::Set(di, 112)), hn::Set(di, 37283))); };
     auto fixed = [&](const double* c) { return hn::DemoteTo(di, hn::Min(hn::Max(hn::Mul(hn::LoadU(dd, c), scale1024), low), high)); };
@@ -70,13 +88,18 @@ int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int
         auto weigh = [&](VI a, VI b, VI c, VI d) {
             return round(hn::Add(hn::Add(hn::Mul(w00, a), hn::Mul(w10, b)), hn::Add(hn::Mul(w01, c), hn::Mul(w11, d))));
         };
+        // Plain loads through a lane array: hardware gathers are slower than scalar loads on many cores.
         auto gather = [&](const BYTE* base, VI offset) {
-            return hn::GatherOffset(di, reinterpret_cast<const int32_t*>(base), offset);
+            HWY_ALIGN int32_t at[HWY_MAX_BYTES / 4];
+            hn::Store(offset, di, at);
+            for (int i = 0; i < n; ++i) std::memcpy(&at[i], base + at[i], 4);
+            return hn::Load(di, at);
         };
 
         const VI o00 = hn::Add(hn::Mul(iv, stride), hn::Mul(iu, hn::Set(di, 3)));
-        const VI o10 = hn::Add(o00, hn::IfThenElseZero(hasRight, hn::Set(di, 3)));
         const VI down = hn::IfThenElseZero(hasDown, stride);
+#if HWY_TARGET == HWY_SCALAR
+        const VI o10 = hn::Add(o00, hn::IfThenElseZero(hasRight, hn::Set(di, 3)));
         const VI g00 = gather(s.bits, o00), g10 = gather(s.bits, o10);
         const VI g01 = gather(s.bits, hn::Add(o00, down)), g11 = gather(s.bits, hn::Add(o10, down));
         const VI blue = weigh(hn::And(g00, byte), hn::And(g10, byte), hn::And(g01, byte), hn::And(g11, byte));
@@ -89,6 +112,30 @@ int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int
             BYTE* p = outRow + size_t(x + i) * 3;
             p[0] = BYTE(lanes[i]), p[1] = BYTE(lanes[i] >> 8), p[2] = BYTE(lanes[i] >> 16);
         }
+#else
+        // Each pixel on its own: its two source pixels of a row side by side in one vector.
+        HWY_ALIGN int32_t at00[HWY_MAX_BYTES / 4], atDown[HWY_MAX_BYTES / 4], across[HWY_MAX_BYTES / 4],
+            upward[HWY_MAX_BYTES / 4];
+        hn::Store(o00, di, at00);
+        hn::Store(down, di, atDown);
+        // The row weights' entry: fu, or 16 at the last column, where both pixels are one.
+        hn::Store(hn::IfThenElse(hasRight, fu, hn::Set(di, 16)), di, across);
+        hn::Store(fv, di, upward);
+        for (int i = 0; i < n; ++i) {
+            const BYTE* p00 = s.bits + at00[i];
+            const auto wx = hn::Load(d16, kRowWeights[across[i]]);
+            const auto top = hn::Mul(hn::PromoteTo(d16, hn::LoadU(d8, p00)), wx);
+            const auto bottom = hn::Mul(hn::PromoteTo(d16, hn::LoadU(d8, p00 + atDown[i])), wx);
+            const auto mixed = hn::Add(hn::Mul(top, hn::Set(d16, uint16_t(15 - upward[i]))),
+                                       hn::Mul(bottom, hn::Set(d16, uint16_t(upward[i]))));
+            // Sums stay within 225 x 255, so 16 bits hold them and their rounding.
+            const auto sum = hn::Add(hn::Add(mixed, hn::ShiftRightLanes<3>(d16, mixed)), hn::Set(d16, 112));
+            HWY_ALIGN uint16_t pixel[8];
+            hn::Store(hn::ShiftRight<7>(hn::MulHigh(sum, hn::Set(d16, 37283))), d16, pixel);
+            BYTE* p = outRow + size_t(x + i) * 3;
+            p[0] = BYTE(pixel[0]), p[1] = BYTE(pixel[1]), p[2] = BYTE(pixel[2]);
+        }
+#endif
 
         const VI p00 = hn::Add(hn::Mul(iv, planeStride), iu);
         const VI p10 = hn::Add(p00, hn::IfThenElseZero(hasRight, one));

@@ -26,7 +26,7 @@ int MapWarpRow(const WarpRowMap& map, int x0, int x1, double* u, double* v);
 bool WarpRowExact(const int64_t base[4], const int64_t ey[4], int width);
 
 // The picture and planes the warp reads: bottom-up rows, each buffer followed by at
-// least 3 readable bytes (samples are fetched four bytes at a time).
+// least 5 readable bytes (a pixel's samples are fetched eight bytes at a time).
 struct WarpSource {
     const BYTE* bits;
     int stride, w, h;
