@@ -20,27 +20,32 @@ HWY_INLINE void Recur(D d, const BlurCoefficients& c, const double* x, double* y
 {
     const ptrdiff_t n = ptrdiff_t(hn::Lanes(d));
     using V = hn::Vec<D>;
-    V a0 = hn::Zero(d), a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0, b3 = a0;
-    // One term of one vector of lines: acc += nc x - dc y, y being acc itself for term 0.
-    auto term = [&](V& acc, const V& nc, const V& dc, const double* xs, const double* ys, bool first) {
-        const V y = first ? acc : hn::LoadU(d, ys);
-        acc = hn::Add(acc, hn::Sub(hn::Mul(nc, hn::LoadU(d, xs)), hn::Mul(dc, y)));
+    // Term 0 of the forward recursion, 0 + (n0 x - 0 x 0), is n0 x itself; the backward
+    // one, with n0 and d0 both 0, is 0.
+    const V np0 = hn::Set(d, c.nPlus[0]);
+    const double* x0 = x + ptrdiff_t(k) * lines;
+    V a0 = hn::Mul(np0, hn::LoadU(d, x0)), a1 = hn::Mul(np0, hn::LoadU(d, x0 + n));
+    V a2 = hn::Mul(np0, hn::LoadU(d, x0 + 2 * n)), a3 = hn::Mul(np0, hn::LoadU(d, x0 + 3 * n));
+    V b0 = hn::Zero(d), b1 = b0, b2 = b0, b3 = b0;
+    // One term of one vector of lines: acc += nc x - dc y.
+    auto term = [&](V& acc, const V& nc, const V& dc, const double* xs, const double* ys) {
+        acc = hn::Add(acc, hn::Sub(hn::Mul(nc, hn::LoadU(d, xs)), hn::Mul(dc, hn::LoadU(d, ys))));
     };
-    for (int i = 0; i <= inside; ++i) {
+    for (int i = 1; i <= inside; ++i) {
         const double* xp = x + ptrdiff_t(k - i) * lines;
         const double* xm = x + ptrdiff_t(m + i) * lines;
         const double* yo = yp + ptrdiff_t(k - i) * lines;
         const double* zo = ym + ptrdiff_t(m + i) * lines;
         const V np = hn::Set(d, c.nPlus[i]), dp = hn::Set(d, c.dPlus[i]);
         const V nm = hn::Set(d, c.nMinus[i]), dm = hn::Set(d, c.dMinus[i]);
-        term(a0, np, dp, xp, yo, i == 0);
-        term(a1, np, dp, xp + n, yo + n, i == 0);
-        term(a2, np, dp, xp + 2 * n, yo + 2 * n, i == 0);
-        term(a3, np, dp, xp + 3 * n, yo + 3 * n, i == 0);
-        term(b0, nm, dm, xm, zo, i == 0);
-        term(b1, nm, dm, xm + n, zo + n, i == 0);
-        term(b2, nm, dm, xm + 2 * n, zo + 2 * n, i == 0);
-        term(b3, nm, dm, xm + 3 * n, zo + 3 * n, i == 0);
+        term(a0, np, dp, xp, yo);
+        term(a1, np, dp, xp + n, yo + n);
+        term(a2, np, dp, xp + 2 * n, yo + 2 * n);
+        term(a3, np, dp, xp + 3 * n, yo + 3 * n);
+        term(b0, nm, dm, xm, zo);
+        term(b1, nm, dm, xm + n, zo + n);
+        term(b2, nm, dm, xm + 2 * n, zo + 2 * n);
+        term(b3, nm, dm, xm + 3 * n, zo + 3 * n);
     }
     const double* iPlus = x;
     const double* iMinus = x + ptrdiff_t(k + m) * lines;  // the last sample

@@ -4,6 +4,7 @@
 // The two recursions of the Gaussian blur over a group of lines side by side, several
 // lines in one vector; every line sees exactly the operations it would see alone.
 
+// As the blur works them out: dPlus[0], nMinus[0] and dMinus[0] are 0 and nPlus[0] is positive.
 struct BlurCoefficients {
     double nPlus[5], nMinus[5], dPlus[5], dMinus[5], bdPlus[5], bdMinus[5];
 };

@@ -75,6 +75,17 @@ struct LineBuffers {
     std::vector<double> x, yPlus, yMinus;
 };
 
+// Copies the bytes of one sample of a whole group with a size known when compiled.
+inline void CopyLanes(BYTE* to, const BYTE* from, int lanes, int lines)
+{
+    if (lanes == lines && lines == 16)
+        std::memcpy(to, from, 16);
+    else if (lanes == lines && lines == 32)
+        std::memcpy(to, from, 32);
+    else
+        std::memcpy(to, from, size_t(lanes));
+}
+
 // Filters in place the `lanes` lines of n samples starting at `starts`, samples
 // `step` bytes apart. Unused lanes run on zeros and are dropped.
 void FilterLines(const Coefficients& c, BYTE* const* starts, int lanes, ptrdiff_t step, int n, LineBuffers& buf)
@@ -85,18 +96,23 @@ void FilterLines(const Coefficients& c, BYTE* const* starts, int lanes, ptrdiff_
     // Lines that start side by side (the columns) move a row of bytes at a time.
     const bool adjacent = starts[lanes - 1] == starts[0] + (lanes - 1);
     if (lanes < lines) std::fill(buf.in.begin(), buf.in.end(), BYTE(0));
-    for (int k = 0; k < n; ++k, in += lines) {
-        if (adjacent)
-            std::memcpy(in, starts[0] + step * k, size_t(lanes));
-        else
-            for (int j = 0; j < lanes; ++j) in[j] = starts[j][step * k];
+    if (adjacent) {
+        for (int k = 0; k < n; ++k, in += lines) CopyLanes(in, starts[0] + step * k, lanes, lines);
+    } else {
+        // One line at a time: its samples go `lines` apart.
+        for (int j = 0; j < lanes; ++j) {
+            const BYTE* from = starts[j];
+            for (int k = 0; k < n; ++k) in[size_t(k) * size_t(lines) + size_t(j)] = from[step * k];
+        }
     }
     RunBlurRecursions(c, buf.in.data(), buf.x.data(), buf.yPlus.data(), buf.yMinus.data(), buf.out.data(), n, lines);
-    for (int k = 0; k < n; ++k, out += lines) {
-        if (adjacent)
-            std::memcpy(starts[0] + step * k, out, size_t(lanes));
-        else
-            for (int j = 0; j < lanes; ++j) starts[j][step * k] = out[j];
+    if (adjacent) {
+        for (int k = 0; k < n; ++k, out += lines) CopyLanes(starts[0] + step * k, out, lanes, lines);
+    } else {
+        for (int j = 0; j < lanes; ++j) {
+            BYTE* to = starts[j];
+            for (int k = 0; k < n; ++k) to[step * k] = out[size_t(k) * size_t(lines) + size_t(j)];
+        }
     }
 }
 
