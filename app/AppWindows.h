@@ -1,6 +1,7 @@
 #pragma once
 // What the application asks of its windows; ui/ fills it, so start-up, shut-down
 // and the document commands also run without any.
+#include "platform/framework/String.h"
 #include "platform/win/WinTypes.h"
 
 class CDocTemplate;
@@ -19,4 +20,8 @@ public:
     virtual void ShowMainFrame() = 0;
     // The document of the active child window, or null.
     virtual CDocument* GetActiveDocument() = 0;
+    // Shows a help popup text at the mouse pointer.
+    virtual void ShowHelpPopup(const CString& text) { (void)text; }
+    // Sends a command to the main window (its routing: the active document first).
+    virtual void SendCommand(UINT id) { (void)id; }
 };

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/HelpPages.h"
+#include "app/ProjectConverter.h"
 #include "app/ShellRegistration.h"
 #include "app/SoundComponent.h"
 #include "effects/ToolHostSite.h"
@@ -13,7 +15,9 @@
 #include "platform/framework/Exception.h"
 #include "platform/framework/File.h"
 #include "platform/win/AtomicWrite.h"
+#include "platform/dshow/FilterGraph.h"
 #include "platform/win/Folders.h"
+#include "project/AutoSaveFiles.h"
 #include "project/ClipPayloads.h"
 #include "project/FrelDoc.h"
 #include "project/services/InterfaceColorSource.h"
@@ -21,6 +25,16 @@
 
 namespace {
 constexpr char kMisc[] = "MISC";
+constexpr UINT kCmdRecover = 32923;
+constexpr UINT kCmdRefreshScroll = 32915;
+constexpr UINT kIdsBadDirectShow = 34;
+constexpr UINT kIdsOldProjectFormat = 85;
+constexpr UINT kIdsHelpNotStarted = 61703;
+
+class CAppCommands : public CCmdTarget {
+public:
+    using CCmdTarget::AddCommand;
+};
 constexpr char kPreferences[] = "PREFERENCES";
 
 // The smallest stored preset: two empty strings, six int32, the rectangle, the three
@@ -48,6 +62,31 @@ bool FileExists(const CString& path)
 CFrelApp::CFrelApp(const CString& programPath)
     : m_strProgramPath(programPath.empty() ? GetProgramPath() : programPath)
 {
+    AddCommands();
+}
+
+CFrelApp* GetFrelApp() { return dynamic_cast<CFrelApp*>(GetProjectServices().app); }
+
+BOOL CFrelApp::CheckVideoSystem()
+{
+    // The graph layer must make a graph that the program can drive.
+    CComPtr<CFilterGraph> graph(new CFilterGraph);
+    IMediaSeeking* seeking = nullptr;
+    if (FAILED(graph->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&seeking))) || !seeking) {
+        AfxMessageBox(LoadString(kIdsBadDirectShow), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    seeking->Release();
+    return TRUE;
+}
+
+void CFrelApp::AddCommands()
+{
+    auto commands = std::make_unique<CAppCommands>();
+    commands->AddCommand(kCmdRecover, [this] { OnRecover(); }, [this](CCmdUI& ui) {
+        ui.Enable(m_pProjectTemplate && AnyAutoSaveFileLeft());
+    });
+    m_pCommands = std::move(commands);
 }
 
 CFrelApp::~CFrelApp()
@@ -151,14 +190,101 @@ void CFrelApp::AddDocTemplates()
     m_docManager.AddDocTemplate(std::move(project));
     m_docManager.AddDocTemplate(std::move(construction));
     m_docManager.SetActiveDocumentSource([this] { return m_pWindows ? m_pWindows->GetActiveDocument() : nullptr; });
-    m_docManager.SetOpener([this](const CString& path) {
-        if (CDocument* open = m_docManager.FindOpenDocument(path)) return open;
-        // The document makes its own windows while it reads.
-        return m_pProjectTemplate->OpenDocumentFile(path.c_str(), false);
-    });
+    m_docManager.SetOpener([this](const CString& path) { return OpenProjectFile(path); });
 }
 
 CDocument* CFrelApp::OpenDocumentFile(const CString& path) { return m_docManager.OpenDocumentFile(path); }
+
+CDocument* CFrelApp::OpenProjectFile(const CString& path)
+{
+    CString error;
+    switch (TestProjectHeader(path, error)) {
+    case ProjectHeader::Unreadable:
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    case ProjectHeader::Old:
+        if (AfxMessageBox(LoadString(kIdsOldProjectFormat), MB_OKCANCEL) != IDOK) return nullptr;
+        // Without the converter the file is opened as it is, and its reading says why not.
+        ConvertProject(m_strProgramFolder, path);
+        break;
+    case ProjectHeader::Current: break;
+    }
+    if (CDocument* open = m_docManager.FindOpenDocument(path)) return open;
+    // The document makes its own windows while it reads.
+    auto* doc = static_cast<CFrelDoc*>(m_pProjectTemplate->OpenDocumentFile(path.c_str(), false));
+    if (doc) {
+        doc->DeselectAll();
+        doc->UpdateAllViews(nullptr, kHintOpened);
+    }
+    return doc;
+}
+
+void CFrelApp::WinHelp(DWORD data, UINT command)
+{
+    CString page;
+    switch (command) {
+    case HELP_CONTEXT: page = HelpTopicPage(m_strProgramFolder, data); break;
+    case HELP_FINDER: page = HelpDefaultPage(m_strProgramFolder); break;
+    case HELP_CONTEXTPOPUP: {
+        const CString text = HelpPopupText(m_strProgramFolder, data);
+        if (!text.empty() && m_pWindows) m_pWindows->ShowHelpPopup(text);
+        return;
+    }
+    default: return;
+    }
+    if (page.empty() || !GetProjectServices().shell->OpenFile(page))
+        AfxMessageBox(LoadString(kIdsHelpNotStarted), MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL CFrelApp::IsAutoSaveFileInUse(const CString& path) const
+{
+    for (CDocTemplate* tmpl : {m_pConstructionTemplate, m_pProjectTemplate}) {
+        if (!tmpl) continue;
+        for (const auto& doc : tmpl->GetDocuments())
+            if (static_cast<const CFrelDoc*>(doc.get())->IsAutoSaveFile(path.c_str())) return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CFrelApp::HasSingleDocument() const
+{
+    for (CDocTemplate* tmpl : {m_pConstructionTemplate, m_pProjectTemplate})
+        if (tmpl && tmpl->GetDocuments().size() == 1) return TRUE;
+    return FALSE;
+}
+
+void CFrelApp::OnRecover()
+{
+    std::vector<CString> chosen;
+    if (!GetProjectServices().dialogs->RunRecoverProjects(chosen)) return;
+    RestoreAutoSaved(chosen);
+    if (m_pWindows) m_pWindows->SendCommand(kCmdRefreshScroll);
+}
+
+void CFrelApp::RestoreAutoSaved(const std::vector<CString>& paths)
+{
+    if (!m_pConstructionTemplate) return;
+    m_bRestoring = TRUE;
+    SetRestoringProjects(TRUE);
+    for (const CString& path : paths) {
+        try {
+            auto* doc = static_cast<CFrelDoc*>(m_pConstructionTemplate->OpenDocumentFile(nullptr, true));
+            if (doc) doc->RestoreFromAutoSave(path);
+        } catch (CException* e) {
+            e->Delete();
+        } catch (const std::exception&) {
+        }
+    }
+    SetRestoringProjects(FALSE);
+    m_bRestoring = FALSE;
+}
+
+void CFrelApp::BeginShutdown()
+{
+    if (!m_pShutdownBatch) m_pShutdownBatch = std::make_unique<CProfileWriteBatch>(GetProfile());
+}
+
+void CFrelApp::CancelShutdown() { m_pShutdownBatch.reset(); }
 
 int CFrelApp::ExitInstance()
 {
@@ -175,6 +301,8 @@ int CFrelApp::ExitInstance()
         });
     }
     m_bFilesRead = false;
+    // Everything exit and the closing windows wrote, in one rewrite of the file.
+    m_pShutdownBatch.reset();
     if (m_pSoundOutput) {
         m_pSoundOutput->Release();
         m_pSoundOutput = nullptr;

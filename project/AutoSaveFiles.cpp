@@ -46,9 +46,11 @@ BOOL ReadAutoSaveHeader(const CString& file, CString& title, CString& path)
     }
 }
 
-std::vector<AutoSaveFileInfo> ListAutoSaveFiles()
+namespace {
+// Each left-behind file in turn, until `take` says enough.
+template <typename Take>
+void ForEachLeftBehind(Take&& take)
 {
-    std::vector<AutoSaveFileInfo> found;
     std::error_code error;
     const CString folder = GetAutoSaveFolder();
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -62,8 +64,25 @@ std::vector<AutoSaveFileInfo> ListAutoSaveFiles()
         if (!lock.Lock(AutoSaveLockPath(info.file))) continue;
         if (!ReadAutoSaveHeader(info.file, info.title, info.path)) continue;
         info.time = status.m_mtime;
-        found.push_back(std::move(info));
+        if (!take(std::move(info))) return;
     }
+}
+}
+
+BOOL AnyAutoSaveFileLeft()
+{
+    bool any = false;
+    ForEachLeftBehind([&any](AutoSaveFileInfo&&) { return !(any = true); });
+    return any ? TRUE : FALSE;
+}
+
+std::vector<AutoSaveFileInfo> ListAutoSaveFiles()
+{
+    std::vector<AutoSaveFileInfo> found;
+    ForEachLeftBehind([&found](AutoSaveFileInfo&& info) {
+        found.push_back(std::move(info));
+        return true;
+    });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
     return found;
 }

@@ -24,6 +24,8 @@ CString AutoSaveLockPath(const CString& file);
 // "AS*.tmp" in the auto-save folder that no running document holds and whose title
 // and path read, in name order. The others are left out and left alone.
 std::vector<AutoSaveFileInfo> ListAutoSaveFiles();
+// TRUE as soon as one file ListAutoSaveFiles would list is found.
+BOOL AnyAutoSaveFileLeft();
 // Deletes a left-behind auto-save file and its lock file; FALSE, touching nothing,
 // when it is not an auto-save file or a running document holds it.
 BOOL DeleteAutoSaveFile(const CString& file);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "app/DesktopShell.h"
 #include "app/FrelApp.h"
 #include "platform/framework/MessageBox.h"
 #include "project/services/ProjectServices.h"
@@ -41,10 +42,12 @@ int main(int argc, char** argv)
     CWidgetWindows windows(app);
     CWidgetDialogFactory dialogs;
     CProcessingDlg processing(&app.m_bProcessing);
+    CDesktopShell shell;
     ProjectServices services = GetProjectServices();
     services.mainFrame = &windows;
     services.dialogs = &dialogs;
     services.processing = &processing;
+    services.shell = &shell;
     CProjectServicesScope scope(services);
 
     std::vector<CString> args;

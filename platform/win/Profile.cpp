@@ -232,6 +232,8 @@ void CProfile::Load()
 
 void CProfile::Refresh()
 {
+    // An open batch holds the newer text.
+    if (m_nBatchDepth > 0 && m_loaded) return;
     struct stat st;
     FileStamp now;
     if (stat(m_path.c_str(), &st) == 0)
@@ -392,11 +394,46 @@ BOOL CProfile::WriteProfileString(const char* section, const char* key, const ch
     }
 
     if (lines == m_lines) return TRUE;
+    return Store(lines) ? TRUE : FALSE;
+}
+
+bool CProfile::Store(std::vector<CString>& lines)
+{
+    if (m_nBatchDepth > 0) {
+        m_lines.swap(lines);
+        m_bBatchDirty = true;
+        return true;
+    }
     CString text = m_prefix;
     for (const CString& line : lines) text += line;
     // Through a link the target is replaced, in its own folder; the link stays.
-    if (!WriteFileAtomically(LinkTarget(m_path), text.data(), text.size())) return FALSE;
+    if (!WriteFileAtomically(LinkTarget(m_path), text.data(), text.size())) return false;
     m_lines.swap(lines);
     Load();
+    return true;
+}
+
+void CProfile::BeginBatch()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_nBatchDepth++ == 0) {
+        m_bBatchDirty = false;
+        // The batch starts from the file as it stands.
+        m_loaded = false;
+        Refresh();
+    }
+}
+
+BOOL CProfile::EndBatch()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_nBatchDepth == 0 || --m_nBatchDepth > 0) return TRUE;
+    if (!m_bBatchDirty) return TRUE;
+    m_bBatchDirty = false;
+    std::vector<CString> lines = m_lines;
+    if (!Store(lines)) {
+        Load();
+        return FALSE;
+    }
     return TRUE;
 }

@@ -2,7 +2,9 @@
 // A settings (INI) file: "[section]" lines, each followed by "key=value" lines.
 // Sections and keys match without regard to ASCII case. There is one instance per
 // file for the whole process, so every reader sees every writer's changes; each
-// write goes to disk at once, atomically. A damaged file reads what can be read.
+// write goes to disk at once, atomically, unless a write batch is open: then the
+// writes collect in memory and the batch's end rewrites the file once. A damaged
+// file reads what can be read.
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -41,6 +43,12 @@ public:
     // The same for texts that are always given; a NUL inside one is refused.
     BOOL WriteProfileString(const CString& section, const CString& key, const CString& value);
 
+    // Write batches nest; the outermost end writes what changed, in one atomic
+    // replace. FALSE when that write failed: the file then stays as it was and the
+    // collected changes are dropped.
+    void BeginBatch();
+    BOOL EndBatch();
+
     CProfile(const CProfile&) = delete;
     CProfile& operator=(const CProfile&) = delete;
 
@@ -57,6 +65,8 @@ private:
     void Refresh();
     void Load();
     bool Find(const CString& section, const CString& key, CString& value) const;
+    // Replaces the file with `lines`; in a batch only remembers them.
+    bool Store(std::vector<CString>& lines);
 
     CString m_path;
     std::mutex m_mutex;
@@ -69,4 +79,19 @@ private:
     bool m_readable = true;
     bool m_loaded = false;
     FileStamp m_stamp;
+    int m_nBatchDepth = 0;
+    // Lines changed in the open batch and not yet written.
+    bool m_bBatchDirty = false;
+};
+
+// A write batch for its lifetime.
+class CProfileWriteBatch {
+public:
+    explicit CProfileWriteBatch(CProfile& profile) : m_profile(profile) { m_profile.BeginBatch(); }
+    ~CProfileWriteBatch() { m_profile.EndBatch(); }
+    CProfileWriteBatch(const CProfileWriteBatch&) = delete;
+    CProfileWriteBatch& operator=(const CProfileWriteBatch&) = delete;
+
+private:
+    CProfile& m_profile;
 };

@@ -227,6 +227,12 @@ public:
     virtual BOOL RunPresetName(PresetNameRequest&) { return FALSE; }
     virtual BOOL RunPreviewOptions(PreviewOptionsRequest&) { return FALSE; }
     virtual BOOL RunPresets(PresetsRequest&) { return FALSE; }
+    // "Recover projects": the chosen auto-save files appended on OK.
+    virtual BOOL RunRecoverProjects(std::vector<CString>& chosen)
+    {
+        (void)chosen;
+        return FALSE;
+    }
     // An information dialog by its template number.
     virtual void RunClipInfo(int /*templateId*/, CPane*, CFrelDoc*) {}
     virtual BOOL RunMediaOpen(MediaOpenRequest&) { return FALSE; }

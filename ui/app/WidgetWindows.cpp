@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QWhatsThis>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
@@ -66,6 +67,26 @@ void CWidgetWindows::ShowMainFrame()
 }
 
 CDocument* CWidgetWindows::GetActiveDocument() { return m_pMainFrame ? m_pMainFrame->GetActiveDocument() : nullptr; }
+
+void CWidgetWindows::ShowHelpPopup(const CString& text)
+{
+    QWhatsThis::showText(QCursor::pos(), QString::fromStdString(text), m_pMainFrame.get());
+}
+
+void CWidgetWindows::SendCommand(UINT id)
+{
+    if (m_pMainFrame) m_pMainFrame->RouteCommand(id);
+}
+
+PreviewSettings CWidgetWindows::GetPreviewSettings()
+{
+    return m_pMainFrame ? m_pMainFrame->GetPreviewSettings() : CNullMainFrameServices::GetPreviewSettings();
+}
+
+void CWidgetWindows::SetPreviewSettings(const PreviewSettings& settings)
+{
+    if (m_pMainFrame) m_pMainFrame->SetPreviewSettings(settings);
+}
 
 void CWidgetWindows::CreateProjectFrame(CFrelDoc* doc)
 {

@@ -21,6 +21,11 @@ public:
     void CloseDocumentFrames(CDocument& doc) override;
     void ShowMainFrame() override;
     CDocument* GetActiveDocument() override;
+    void ShowHelpPopup(const CString& text) override;
+    void SendCommand(UINT id) override;
+
+    PreviewSettings GetPreviewSettings() override;
+    void SetPreviewSettings(const PreviewSettings& settings) override;
 
     void CreateProjectFrame(CFrelDoc* doc) override;
     void CreateConstructionFrame(CFrelDoc* doc) override;

@@ -13,6 +13,7 @@
 #include <QProcess>
 
 #include "app/FrelApp.h"
+#include "app/HelpPages.h"
 #include "app/InterfaceColors.h"
 #include "platform/framework/DocManager.h"
 #include "project/FrelDoc.h"
@@ -23,6 +24,7 @@
 #include "platform/framework/MessageBox.h"
 #include "res/menus/Menus.h"
 #include "ui/commands/ActionRegistry.h"
+#include "ui/frames/AutoSaveTimer.h"
 #include "ui/frames/DocFrame.h"
 #include "ui/resources/ProgramIcon.h"
 #include "ui/resources/ReBarBitmap.h"
@@ -40,6 +42,8 @@ constexpr UINT kWindowArrange = 57649;
 constexpr UINT kCmdAbout = 57664;
 
 QColor ToQColor(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+constexpr UINT kCmdHelp = 57670;
+constexpr UINT kMainFrameResource = 113;
 
 // Qt does not catch: a failing command is reported and the program goes on.
 template <typename F>
@@ -82,6 +86,17 @@ CMainFrame::CMainFrame(CFrelApp& app, QWidget* parent)
 
     m_bTextLabels = m_app.GetProfile().GetProfileInt("TOOLBAR", "COOL", 1) != 0;
     CreateToolBars();
+
+    // The record as constructed, then "prev.dat" over it.
+    m_previewSettings.compression = CompressionSettings::DefaultVideo();
+    LoadPreviewSettingsFile(m_previewSettings);
+    m_pAutoSave = new CAutoSaveTimer(profile, [this] {
+        std::vector<CFrelDoc*> docs;
+        for (CDocTemplate* tmpl : {m_app.m_pConstructionTemplate, m_app.m_pProjectTemplate})
+            if (tmpl)
+                for (const auto& doc : tmpl->GetDocuments()) docs.push_back(static_cast<CFrelDoc*>(doc.get()));
+        return docs;
+    }, this);
 
     m_pPreview = CreateFloatingWindow("PREVIEW_WND", 8, 100, 100);
     m_pPalette = CreateFloatingWindow("TRANSITION_WND", 9, 300, 200);
@@ -149,6 +164,22 @@ void CMainFrame::AddFrameCommands()
     m_commands.AddCommand(32843, [capture] { QProcess::startDetached(capture, {}); },
                           [capture](CCmdUI& ui) { ui.Enable(QFileInfo(capture).isExecutable()); });
     // Ruler unit commands from the list go to the active project.
+
+    // Help and F1: the topic of the active window.
+    m_commands.AddCommand(kCmdHelp, [this] { m_app.WinHelp(GetHelpTopic(), HELP_CONTEXT); });
+    QAction* help = m_pActions->Action(kCmdHelp, "&Help");
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(help);
+}
+
+DWORD CMainFrame::GetHelpTopic() const
+{
+    CDocFrame* frame = GetActiveFrame();
+    const UINT resource = !frame ? kMainFrameResource
+                          : frame->GetKind() == CDocFrame::Kind::Construction ? 119u
+                                                                              : 127u;
+    return HID_BASE_RESOURCE + resource;
 }
 
 void CMainFrame::UpdateCommands()
@@ -364,7 +395,8 @@ bool CMainFrame::RouteCommand(UINT id)
         if (CDocument* doc = GetActiveDocument())
             if (doc->OnCommand(id)) return true;
         if (m_commands.OnCommand(id)) return true;
-        return m_documents.OnCommand(id) != FALSE;
+        if (m_documents.OnCommand(id)) return true;
+        return m_app.GetCommands().OnCommand(id) != FALSE;
     });
 }
 
@@ -376,7 +408,8 @@ bool CMainFrame::RouteUpdate(CCmdUI& ui)
         if (CDocument* doc = GetActiveDocument())
             if (doc->OnUpdateCommand(ui)) return handled = true;
         if (m_commands.OnUpdateCommand(ui)) return handled = true;
-        return handled = m_documents.OnUpdateCommand(ui) != FALSE;
+        if (m_documents.OnUpdateCommand(ui)) return handled = true;
+        return handled = m_app.GetCommands().OnUpdateCommand(ui) != FALSE;
     });
     // Titles follow names and the modified flag.
     if (CDocFrame* frame = GetActiveFrame(); frame && ui.m_nID == ID_FILE_SAVE) frame->UpdateTitle();
@@ -391,14 +424,20 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // From here on the settings collect; exit writes the file once.
+    m_app.BeginShutdown();
     CProfile& profile = m_app.GetProfile();
     for (CMiniFrameWndPos* window : {m_pNavigator, m_pPalette, m_pPreview}) window->SavePosition(profile);
     if (!m_documents.SaveAllModified()) {
+        m_app.CancelShutdown();
         event->ignore();
         return;
     }
     m_pIdleTimer->stop();
+    m_pAutoSave->Stop();
     m_documents.CloseAllDocuments();
     profile.WriteProfileInt("TOOLBAR", "COOL", m_bTextLabels ? 1 : 0);
+    // A file that cannot be written is not reported.
+    SavePreviewSettingsFile(m_previewSettings);
     event->accept();
 }

@@ -6,8 +6,10 @@
 #include <functional>
 
 #include "platform/framework/CmdTarget.h"
+#include "project/PreviewSettings.h"
 
 class CActionRegistry;
+class CAutoSaveTimer;
 class CDocFrame;
 class CDocManager;
 class CFrameToolBar;
@@ -56,6 +58,12 @@ public:
     void ApplyInterfaceColors();
     // The idle update of every command and of the ruler-units list.
     void UpdateCommands();
+    CAutoSaveTimer& GetAutoSaveTimer() const { return *m_pAutoSave; }
+    // The preview settings record, from "prev.dat" and written back to it on exit.
+    const PreviewSettings& GetPreviewSettings() const { return m_previewSettings; }
+    void SetPreviewSettings(const PreviewSettings& settings) { m_previewSettings = settings; }
+    // The help topic of the active window: its template's, or the main window's.
+    DWORD GetHelpTopic() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -99,4 +107,6 @@ private:
     QAction* m_pRecentSeparator = nullptr;
     CFrameCommands m_commands;
     bool m_bProcessing = false;
+    CAutoSaveTimer* m_pAutoSave = nullptr;
+    PreviewSettings m_previewSettings;
 };

@@ -7,6 +7,7 @@
 #include "ui/dialogs/PresetNameDlg.h"
 #include "ui/dialogs/PresetsDlg.h"
 #include "ui/dialogs/PreviewOptionsDlg.h"
+#include "ui/dialogs/RecoverDlg.h"
 
 namespace {
 // Over the window in front, as the platform's dialogs open.
@@ -50,4 +51,10 @@ BOOL CWidgetDialogFactory::RunPresets(PresetsRequest& request)
     if (!request.current || !request.presets) return FALSE;
     CPresetsDlg dlg(request.current, request.presets, Owner());
     return dlg.DoModal() == IDOK;
+}
+
+BOOL CWidgetDialogFactory::RunRecoverProjects(std::vector<CString>& chosen)
+{
+    CRecoverDlg dialog(chosen, Owner());
+    return dialog.DoModal() == IDOK ? TRUE : FALSE;
 }

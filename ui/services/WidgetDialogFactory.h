@@ -9,4 +9,5 @@ public:
     BOOL RunPresetName(PresetNameRequest& request) override;
     BOOL RunPreviewOptions(PreviewOptionsRequest& request) override;
     BOOL RunPresets(PresetsRequest& request) override;
+    BOOL RunRecoverProjects(std::vector<CString>& chosen) override;
 };

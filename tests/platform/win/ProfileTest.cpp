@@ -145,6 +145,49 @@ TEST_F(ProfileTest, OneInstancePerFileSeesEveryWriterAndOutsideEdits)
     EXPECT_EQ(ReadText(Path()), "[S]\nk=5\nother=4\n");
 }
 
+TEST_F(ProfileTest, ABatchCollectsWritesAndReplacesTheFileOnce)
+{
+    CProfile& p = Open("; kept\n[MISC]\nAUTOPLAY=1\n");
+    struct stat before;
+    ASSERT_EQ(stat(Path().c_str(), &before), 0);
+    p.BeginBatch();
+    {
+        // Nested: only the outermost end writes.
+        CProfileWriteBatch inner(p);
+        EXPECT_TRUE(p.WriteProfileInt("MISC", "AUTOPLAY", 0));
+        EXPECT_TRUE(p.WriteProfileString("TOOLBAR", "COOL", "0"));
+    }
+    EXPECT_TRUE(p.WriteProfileString("MISC", "AUTOPLAY", nullptr));
+    EXPECT_TRUE(p.WriteProfileInt("MISC", "ADAPT_COLOR", 1));
+    // Readers see the batch; the disk does not yet.
+    EXPECT_EQ(p.GetProfileInt("MISC", "AUTOPLAY", 7), 7);
+    EXPECT_EQ(p.GetProfileInt("TOOLBAR", "COOL", 1), 0);
+    EXPECT_EQ(ReadText(Path()), "; kept\n[MISC]\nAUTOPLAY=1\n");
+    struct stat during;
+    ASSERT_EQ(stat(Path().c_str(), &during), 0);
+    EXPECT_EQ(during.st_ino, before.st_ino);
+    EXPECT_TRUE(p.EndBatch());
+    EXPECT_EQ(ReadText(Path()), "; kept\n[MISC]\nADAPT_COLOR=1\n[TOOLBAR]\nCOOL=0\n");
+
+    // A batch without changes leaves the file alone.
+    ASSERT_EQ(stat(Path().c_str(), &before), 0);
+    {
+        CProfileWriteBatch batch(p);
+        EXPECT_TRUE(p.WriteProfileInt("TOOLBAR", "COOL", 0));
+    }
+    ASSERT_EQ(stat(Path().c_str(), &during), 0);
+    EXPECT_EQ(during.st_ino, before.st_ino);
+}
+
+TEST_F(ProfileTest, ABatchThatCannotBeWrittenDropsItsChanges)
+{
+    CProfile& p = CProfile::ForFile(m_dir.File("missing/x.ini"));
+    p.BeginBatch();
+    EXPECT_TRUE(p.WriteProfileInt("S", "k", 1));
+    EXPECT_FALSE(p.EndBatch());
+    EXPECT_EQ(p.GetProfileInt("S", "k", 9), 9);
+}
+
 TEST_F(ProfileTest, DamagedFilesReadWhatTheyCan)
 {
     std::string junk = "\xEF\xBB\xBF[MISC\n\xff\xfe\x01 no equals\n";

@@ -3,7 +3,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "app/FrelApp.h"
@@ -17,6 +19,8 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/app/WidgetWindows.h"
 #include "ui/commands/ActionRegistry.h"
+#include "project/AutoSaveFiles.h"
+#include "ui/frames/AutoSaveTimer.h"
 #include "ui/frames/DocFrame.h"
 #include "ui/frames/MainFrame.h"
 #include "ui/frames/MiniFrameWndPos.h"
@@ -225,4 +229,95 @@ TEST_F(Editor, TheRulerUnitsListFollowsTheProjectAndSendsTheChosenUnit)
     EXPECT_EQ(sent, std::vector<UINT>{32808});
 }
 
+}
+
+namespace {
+std::vector<BYTE> FileBytes(const CString& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+}
+
+TEST_F(Editor, HelpAndF1OpenTheTopicOfTheActiveWindowsTemplate)
+{
+    ASSERT_TRUE(app.InitInstance());
+    QAction* help = Frame().Actions().Find(57670);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(Frame().GetHelpTopic(), 0x20000u + 113);
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    for (CDocFrame* f : Frame().FramesOf(Frame().GetActiveDocument())) {
+        Frame().GetMdiArea()->setActiveSubWindow(f);
+        EXPECT_EQ(Frame().GetHelpTopic(),
+                  0x20000u + (f->GetKind() == CDocFrame::Kind::Construction ? 119 : 127));
+    }
+}
+
+TEST_F(Editor, TheAutoSaveTimerSavesEveryProjectAtTheStoredInterval)
+{
+    CProfile& profile = CProfile::ForFile(CFrelApp::SettingsFileFor(GetProgramPath()));
+    profile.WriteProfileInt("AUTOSAVE", "MIN", 0);
+    ASSERT_TRUE(app.InitInstance());
+    CAutoSaveTimer& timer = Frame().GetAutoSaveTimer();
+    // A first start saves every 5 minutes; below one minute counts as one.
+    EXPECT_TRUE(timer.IsOn());
+    EXPECT_EQ(timer.GetTimerId(), 1309u);
+    EXPECT_EQ(timer.IntervalMs(), 60000);
+    EXPECT_EQ(timer.GetTimer()->interval(), 60000);
+    for (auto [minutes, ms] : {std::pair{5, 300000}, {-3, 60000}, {60, 3600000}, {1 << 30, 35791 * 60000}}) {
+        timer.SetAutoSave(true, minutes);
+        EXPECT_EQ(timer.GetTimer()->interval(), ms) << minutes;
+        EXPECT_EQ(profile.GetProfileInt("AUTOSAVE", "MIN", 0), minutes);
+    }
+    timer.SetAutoSave(false, 7);
+    EXPECT_EQ(timer.GetTimerId(), 0u);
+    EXPECT_FALSE(timer.GetTimer()->isActive());
+    EXPECT_EQ(profile.GetProfileInt("AUTOSAVE", "USE", 1), 0);
+
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    const std::vector<AutoSaveFileInfo> none = ListAutoSaveFiles();
+    EXPECT_TRUE(none.empty());
+    timer.Tick();
+    // Each open project wrote its own file (held, so not offered for recovery).
+    int written = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(GetAutoSaveFolder()))
+        if (entry.path().extension() == ".tmp" && entry.file_size() > 0) ++written;
+    EXPECT_EQ(written, 2);
+}
+
+TEST_F(Editor, PrevDatGivesThePreviewSettingsAndExitWritesThem)
+{
+    const CString prev = GetDataFolder() + "prev.dat";
+    {
+        // Missing: 160 x 120.
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(windows.GetPreviewSettings().width, 160);
+        EXPECT_EQ(windows.GetPreviewSettings().height, 120);
+        PreviewSettings changed = windows.GetPreviewSettings();
+        changed.width = 320;
+        windows.SetPreviewSettings(changed);
+        ASSERT_TRUE(Frame().close());
+        app.ExitInstance();
+    }
+    std::vector<BYTE> bytes = FileBytes(prev);
+    ASSERT_EQ(bytes.size(), 360u);
+    EXPECT_EQ(bytes[344] | bytes[345] << 8, 320);
+
+    // A file of 100 bytes is ignored: the record as constructed, no preview size.
+    bytes.resize(100);
+    std::ofstream(prev, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), 100);
+    CFrelApp next;
+    CWidgetWindows nextWindows(next);
+    ProjectServices services = GetProjectServices();
+    services.mainFrame = &nextWindows;
+    CProjectServicesScope nextScope(services);
+    next.SetWindows(&nextWindows);
+    ASSERT_TRUE(next.InitInstance());
+    const PreviewSettings s = nextWindows.GetPreviewSettings();
+    EXPECT_EQ(s.width, 0);
+    EXPECT_EQ(s.height, 0);
+    EXPECT_EQ(s.rate, 0);
+    EXPECT_EQ(s.compression.dwQuality, 7500u);
 }

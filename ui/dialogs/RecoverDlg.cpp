@@ -1,0 +1,117 @@
+#include "ui/dialogs/RecoverDlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <ctime>
+
+#include "app/FrelApp.h"
+#include "platform/framework/MessageBox.h"
+#include "project/AutoSaveFiles.h"
+#include "res/Strings.h"
+
+namespace {
+constexpr UINT kIdsNone = 51;
+constexpr UINT kIdsEntry = 106;
+constexpr UINT kIdsDeleteQuestion = 116;
+
+CString SavedTime(int64_t seconds)
+{
+    const std::time_t t = std::time_t(seconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%m/%d/%y %I:%M %p", &local);
+    return text;
+}
+}
+
+CRecoverDlg::CRecoverDlg(std::vector<CString>& chosen, QWidget* parent) : QDialog(parent), m_chosen(chosen)
+{
+    setObjectName(QString::number(IDD));
+    setWindowTitle("Recover projects");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Previous session of Frel was abnormally terminated.\n"
+                                 "Please select unsaved projects to &restore.",
+                                 this));
+    m_pList = new QListWidget(this);
+    m_pList->setObjectName(QString::number(IDC_LIST));
+    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pList->setMinimumSize(420, 160);
+    layout->addWidget(m_pList);
+    auto* buttons = new QHBoxLayout;
+    m_pDelete = new QPushButton("&Delete", this);
+    m_pDelete->setObjectName(QString::number(IDC_DELETE));
+    m_pOk = new QPushButton("OK", this);
+    m_pOk->setObjectName(QString::number(IDOK_BUTTON));
+    m_pOk->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName(QString::number(IDCANCEL_BUTTON));
+    buttons->addWidget(m_pDelete);
+    buttons->addStretch();
+    buttons->addWidget(m_pOk);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    connect(m_pList, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(m_pDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+    connect(m_pOk, &QPushButton::clicked, this, [this] { accept(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void CRecoverDlg::Fill()
+{
+    m_pList->clear();
+    m_titles.clear();
+    m_paths.clear();
+    const CFrelApp* app = GetFrelApp();
+    for (const AutoSaveFileInfo& info : ListAutoSaveFiles()) {
+        if (app && app->IsAutoSaveFileInUse(info.file)) continue;
+        const CString path = info.path.empty() ? LoadString(kIdsNone) : info.path;
+        const CString entry = FormatString(LoadString(kIdsEntry).c_str(), info.title.c_str(), SavedTime(info.time).c_str(),
+                                           path.c_str());
+        m_pList->addItem(QString::fromStdString(entry));
+        m_titles.push_back(info.title);
+        m_paths.push_back(info.file);
+    }
+}
+
+void CRecoverDlg::UpdateButtons()
+{
+    const bool any = !m_pList->selectedItems().isEmpty();
+    m_pOk->setEnabled(any);
+    m_pDelete->setEnabled(any);
+}
+
+bool CRecoverDlg::OnInitDialog()
+{
+    Fill();
+    UpdateButtons();
+    return !m_paths.empty();
+}
+
+int CRecoverDlg::DoModal()
+{
+    if (!OnInitDialog()) return QDialog::Rejected;
+    return exec();
+}
+
+void CRecoverDlg::accept()
+{
+    if (m_pList->selectedItems().isEmpty()) return;
+    for (int i = 0; i < m_pList->count(); ++i)
+        if (m_pList->item(i)->isSelected()) m_chosen.push_back(m_paths[size_t(i)]);
+    QDialog::accept();
+}
+
+void CRecoverDlg::OnDelete()
+{
+    if (AfxMessageBox(LoadString(kIdsDeleteQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    for (int i = 0; i < m_pList->count(); ++i)
+        if (m_pList->item(i)->isSelected()) DeleteAutoSaveFile(m_paths[size_t(i)]);
+    Fill();
+    UpdateButtons();
+}
