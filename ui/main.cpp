@@ -10,6 +10,7 @@
 #include "res/Strings.h"
 #include "ui/app/WidgetWindows.h"
 #include "ui/frames/MainFrame.h"
+#include "ui/dialogs/HelpDialog.h"
 #include "ui/dialogs/ProcessingDlg.h"
 #include "ui/resources/ProgramIcon.h"
 #include "ui/services/MessageBoxPrompter.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     app.SetCommandLine(args);
     app.SetWindows(&windows);
+    // "&Help" and F1 in the dialogs reach the application's help.
+    CHelpDialog::SetHelpHandler([&app](DWORD data, UINT command) { app.WinHelp(data, command); });
 
     int result = 0;
     if (app.InitInstance()) {
@@ -64,6 +67,7 @@ int main(int argc, char** argv)
         result = 1;
     }
     SetColorChooser(nullptr);
+    CHelpDialog::SetHelpHandler(nullptr);
     SetFileChooser(nullptr);
     SetPrompter(nullptr);
     return result;

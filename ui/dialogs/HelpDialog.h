@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "app/HelpPages.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/win/WinTypes.h"
 #include "ui/dialogs/DialogUnits.h"
@@ -17,9 +18,6 @@ class QLineEdit;
 class QPushButton;
 
 constexpr UINT ID_HELP = 57670;
-constexpr UINT HELP_CONTEXT = 0x0001;
-constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
-constexpr DWORD HID_BASE_RESOURCE = 0x20000;
 
 // What a help request carries: a control's help context, or 0 for the dialog.
 struct HelpInfo {

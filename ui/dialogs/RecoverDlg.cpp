@@ -28,9 +28,8 @@ CString SavedTime(int64_t seconds)
 }
 }
 
-CRecoverDlg::CRecoverDlg(std::vector<CString>& chosen, QWidget* parent) : QDialog(parent), m_chosen(chosen)
+CRecoverDlg::CRecoverDlg(std::vector<CString>& chosen, QWidget* parent) : CHelpDialog(IDD, parent), m_chosen(chosen)
 {
-    setObjectName(QString::number(IDD));
     setWindowTitle("Recover projects");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Previous session of Frel was abnormally terminated.\n"
@@ -45,21 +44,25 @@ CRecoverDlg::CRecoverDlg(std::vector<CString>& chosen, QWidget* parent) : QDialo
     m_pDelete = new QPushButton("&Delete", this);
     m_pDelete->setObjectName(QString::number(IDC_DELETE));
     m_pOk = new QPushButton("OK", this);
-    m_pOk->setObjectName(QString::number(IDOK_BUTTON));
+    m_pOk->setObjectName(QString::number(IDOK));
     m_pOk->setDefault(true);
     auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName(QString::number(IDCANCEL_BUTTON));
+    cancel->setObjectName(QString::number(IDCANCEL));
+    auto* help = new QPushButton("&Help", this);
+    help->setObjectName(QString::number(ID_HELP));
     buttons->addWidget(m_pDelete);
     buttons->addStretch();
     buttons->addWidget(m_pOk);
     buttons->addWidget(cancel);
+    buttons->addWidget(help);
     layout->addLayout(buttons);
 
     connect(m_pList, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-    connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
     connect(m_pDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
-    connect(m_pOk, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_pOk, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
 }
 
 void CRecoverDlg::Fill()
@@ -86,25 +89,26 @@ void CRecoverDlg::UpdateButtons()
     m_pDelete->setEnabled(any);
 }
 
-bool CRecoverDlg::OnInitDialog()
+BOOL CRecoverDlg::OnInitDialog()
 {
     Fill();
     UpdateButtons();
-    return !m_paths.empty();
+    return m_paths.empty() ? FALSE : TRUE;
 }
 
 int CRecoverDlg::DoModal()
 {
-    if (!OnInitDialog()) return QDialog::Rejected;
-    return exec();
+    // Nothing to offer: Cancel without showing the dialog.
+    if (!OnInitDialog()) return IDCANCEL;
+    return CHelpDialog::DoModal();
 }
 
-void CRecoverDlg::accept()
+void CRecoverDlg::OnOK()
 {
     if (m_pList->selectedItems().isEmpty()) return;
     for (int i = 0; i < m_pList->count(); ++i)
         if (m_pList->item(i)->isSelected()) m_chosen.push_back(m_paths[size_t(i)]);
-    QDialog::accept();
+    EndDialog(IDOK);
 }
 
 void CRecoverDlg::OnDelete()
