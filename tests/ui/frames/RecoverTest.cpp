@@ -45,7 +45,7 @@ public:
         if (!dialog.OnInitDialog()) return FALSE;
         listed = dialog.Paths();
         dialog.findChild<QListWidget*>("1076")->selectAll();
-        dialog.accept();
+        dialog.OnOK();
         return TRUE;
     }
     std::vector<CString> listed;
