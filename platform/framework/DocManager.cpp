@@ -83,8 +83,10 @@ std::vector<CDocument*> CDocManager::GetAllDocuments() const
 
 CDocument* CDocManager::OnFileNew()
 {
-    if (m_templates.empty()) return nullptr;
-    return m_templates.front()->OpenDocumentFile(nullptr);
+    // Only a template with a file-new name makes new documents.
+    for (const auto& t : m_templates)
+        if (!t->GetDocString(CDocTemplate::fileNewName).empty()) return t->OpenDocumentFile(nullptr);
+    return nullptr;
 }
 
 void CDocManager::OnFileOpen()

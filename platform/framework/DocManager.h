@@ -52,6 +52,7 @@ public:
     // How files are opened (the application's header test); the first template otherwise.
     void SetOpener(std::function<CDocument*(const CString&)> opener) { m_opener = std::move(opener); }
 
+    // A new document of the first template that has a file-new name.
     CDocument* OnFileNew();
     void OnFileOpen();
     CDocument* OpenDocumentFile(const CString& path);

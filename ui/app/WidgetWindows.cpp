@@ -10,7 +10,8 @@
 #include "app/FrelApp.h"
 #include "project/FrelDoc.h"
 #include "ui/commands/PopupMenu.h"
-#include "ui/frames/DocFrame.h"
+#include "ui/frames/ConFrame.h"
+#include "ui/frames/ProjFrame.h"
 #include "ui/frames/MainFrame.h"
 #include "ui/frames/MiniFrameWndPos.h"
 #include "ui/views/PlaceholderView.h"
@@ -44,8 +45,11 @@ BOOL CWidgetWindows::CreateMainFrame()
 BOOL CWidgetWindows::CreateDocumentFrame(CDocTemplate& tmpl, CDocument& doc)
 {
     if (!m_pMainFrame) return FALSE;
-    const auto kind = tmpl.GetResourceId() == 119 ? CDocFrame::Kind::Construction : CDocFrame::Kind::Project;
-    m_pMainFrame->AddFrame(new CDocFrame(kind, doc));
+    CProfile& profile = m_app.GetProfile();
+    if (tmpl.GetResourceId() == 119)
+        m_pMainFrame->AddFrame(new CConFrame(profile, doc));
+    else
+        m_pMainFrame->AddFrame(new CProjFrame(profile, doc));
     return TRUE;
 }
 

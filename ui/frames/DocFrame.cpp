@@ -1,38 +1,27 @@
 #include "ui/frames/DocFrame.h"
 
 #include <QCloseEvent>
-#include <QSplitter>
 
 #include "platform/framework/Document.h"
 #include "res/Strings.h"
 #include "ui/views/PlaceholderView.h"
 
-CDocFrame::CDocFrame(Kind kind, CDocument& doc, QWidget* parent)
-    : QMdiSubWindow(parent), m_kind(kind), m_pDocument(&doc)
+CDocFrame::CDocFrame(Kind kind, CProfile& profile, CDocument& doc, QWidget* parent)
+    : CMDIChildWndPos(profile, kind == Kind::Construction ? "CONSTRUCTION" : "PROJECT", parent), m_kind(kind),
+      m_pDocument(&doc)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    if (kind == Kind::Construction) {
-        m_pSplitter = new QSplitter(Qt::Vertical, this);
-        m_pSplitter->setObjectName("59648");
-        m_pSplitter->setChildrenCollapsible(false);
-        auto* video = new CPlaceholderVideoView(m_pSplitter);
-        auto* sound = new CPlaceholderSoundView(m_pSplitter);
-        m_views = {video, sound};
-        m_pSplitter->addWidget(video);
-        m_pSplitter->addWidget(sound);
-        setWidget(m_pSplitter);
-        resize(600, 400);
-    } else {
-        auto* bin = new CPlaceholderBinView(this);
-        m_views = {bin};
-        setWidget(bin);
-        resize(200, 400);
-    }
-    for (CPlaceholderView* view : m_views) doc.AddView(view);
-    UpdateTitle();
 }
 
 CDocFrame::~CDocFrame() { DetachDocument(); }
+
+void CDocFrame::AttachViews(QWidget* client, std::vector<CPlaceholderView*> views)
+{
+    setWidget(client);
+    m_views = std::move(views);
+    for (CPlaceholderView* view : m_views) m_pDocument->AddView(view);
+    UpdateTitle();
+}
 
 void CDocFrame::DetachDocument()
 {
@@ -57,9 +46,10 @@ void CDocFrame::closeEvent(QCloseEvent* event)
 {
     // The main window decides: hiding one of two windows, or closing the document.
     if (m_pDocument) {
+        SavePlacement();
         event->ignore();
         emit closeRequested(this);
         return;
     }
-    QMdiSubWindow::closeEvent(event);
+    CMDIChildWndPos::closeEvent(event);
 }

@@ -90,7 +90,7 @@ CMainFrame::CMainFrame(CFrelApp& app, QWidget* parent)
     // The record as constructed, then "prev.dat" over it.
     m_previewSettings.compression = CompressionSettings::DefaultVideo();
     LoadPreviewSettingsFile(m_previewSettings);
-    m_pAutoSave = new CAutoSaveTimer(profile, [this] {
+    m_pAutoSave = new CAutoSaveTimer(m_app.GetProfile(), [this] {
         std::vector<CFrelDoc*> docs;
         for (CDocTemplate* tmpl : {m_app.m_pConstructionTemplate, m_app.m_pProjectTemplate})
             if (tmpl)
@@ -412,7 +412,8 @@ bool CMainFrame::RouteUpdate(CCmdUI& ui)
         return handled = m_app.GetCommands().OnUpdateCommand(ui) != FALSE;
     });
     // Titles follow names and the modified flag.
-    if (CDocFrame* frame = GetActiveFrame(); frame && ui.m_nID == ID_FILE_SAVE) frame->UpdateTitle();
+    if (CDocFrame* frame = GetActiveFrame(); frame && ui.m_nID == ID_FILE_SAVE)
+        for (CDocFrame* shown : FramesOf(frame->GetDocument())) shown->UpdateTitle();
     return handled;
 }
 

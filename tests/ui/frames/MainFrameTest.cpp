@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <gtest/gtest.h>
 
 #include "app/FrelApp.h"
@@ -21,6 +22,8 @@
 #include "ui/commands/ActionRegistry.h"
 #include "project/AutoSaveFiles.h"
 #include "ui/frames/AutoSaveTimer.h"
+#include "ui/frames/ConFrame.h"
+#include "ui/frames/ConSplitter.h"
 #include "ui/frames/DocFrame.h"
 #include "ui/frames/MainFrame.h"
 #include "ui/frames/MiniFrameWndPos.h"
@@ -84,7 +87,7 @@ TEST_F(Editor, NewSaveAsCloseAndOpenOfARealProject)
     for (CDocFrame* f : Frame().FramesOf(doc))
         if (f->GetKind() == CDocFrame::Kind::Construction) {
             EXPECT_TRUE(f->windowTitle().endsWith(" (Construction)*") || f->windowTitle().endsWith(" (Construction)"));
-            EXPECT_EQ(f->GetSplitter()->count(), 2);
+            EXPECT_EQ(dynamic_cast<CConFrame*>(f)->GetSplitter()->count(), 2);
         }
 
     const CString path = ProjectPath("first.frp");
@@ -247,6 +250,7 @@ TEST_F(Editor, HelpAndF1OpenTheTopicOfTheActiveWindowsTemplate)
     EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(Frame().GetHelpTopic(), 0x20000u + 113);
     ASSERT_TRUE(Run(ID_FILE_NEW));
+    ASSERT_EQ(Frame().FramesOf(Frame().GetActiveDocument()).size(), 2u);
     for (CDocFrame* f : Frame().FramesOf(Frame().GetActiveDocument())) {
         Frame().GetMdiArea()->setActiveSubWindow(f);
         EXPECT_EQ(Frame().GetHelpTopic(),
@@ -320,4 +324,36 @@ TEST_F(Editor, PrevDatGivesThePreviewSettingsAndExitWritesThem)
     EXPECT_EQ(s.height, 0);
     EXPECT_EQ(s.rate, 0);
     EXPECT_EQ(s.compression.dwQuality, 7500u);
+}
+
+TEST_F(Editor, ChildFramesSaveTheirPlacementAndAreMovedOntoTheScreen)
+{
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    CDocument* doc = Frame().GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(Frame().FramesOf(doc).size(), 2u);
+    CConFrame* construction = nullptr;
+    for (CDocFrame* f : Frame().FramesOf(doc)) {
+        if (auto* c = dynamic_cast<CConFrame*>(f)) construction = c;
+    }
+    ASSERT_NE(construction, nullptr);
+    // Stored X = -20 with WIDTH 400: at 0 with width 420.
+    construction->MoveClamped(-20, 10, 400, 300);
+    EXPECT_EQ(construction->geometry(), QRect(0, 10, 420, 300));
+    construction->MoveClamped(30, 40, 500, 200);
+
+    // Save As gives a new name; the suffix is there once.
+    chooser.Answer(ProjectPath("placed.frp"));
+    ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+    Frame().UpdateCommands();
+    EXPECT_TRUE(construction->windowTitle().startsWith("placed.frp (Construction)"));
+    EXPECT_EQ(construction->windowTitle().count(" (Construction)"), 1);
+
+    ASSERT_TRUE(Frame().close());
+    app.ExitInstance();
+    CProfile& profile = app.GetProfile();
+    for (auto [key, value] : {std::pair{"X", 30}, {"Y", 40}, {"WIDTH", 500}, {"HEIGHT", 200}, {"VISIBLE", 1}})
+        EXPECT_EQ(profile.GetProfileInt("CONSTRUCTION", key, -9), value) << key;
+    EXPECT_EQ(profile.GetProfileInt("PROJECT", "VISIBLE", -9), 1);
 }
