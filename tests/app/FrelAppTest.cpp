@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "app/FrelApp.h"
 #include "effects/ToolHostSite.h"
+#include "platform/framework/ScriptedPrompter.h"
 #include "platform/win/Folders.h"
+#include "project/FrelDoc.h"
 #include "project/services/ProjectServices.h"
 #include "support/ArchiveBytes.h"
 
@@ -206,3 +209,80 @@ TEST_F(App, AFailedStartUpLeavesBothFilesAsTheyWere)
     std::remove(dat.c_str());
     std::remove(ini.c_str());
 }
+
+namespace {
+#ifdef FREL_CONVERTER_FOLDER
+CString ReadText(const CString& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+#endif
+}
+
+#ifdef FREL_CONVERTER_FOLDER
+TEST_F(App, OldProjectsAreConvertedOnlyWhenTheUserAgrees)
+{
+    const CString folder = GetDataFolder() + "projects/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::vector<BYTE> old = ArchiveBytes([](CArchive& ar) { ar << CString("Frel Document 2.0000") << LONG(0); });
+    CString longFolder = folder;
+    for (char c : {'d', 'e', 'f', 'g'}) longFolder += std::string(60, c) + "/";
+    std::filesystem::create_directories(longFolder);
+    const CString longName = longFolder + "long.frp";
+
+    struct Case {
+        const char* what;
+        CString program;  // where the converter is looked for
+        CString path;
+        int answer;
+        bool asked;       // the converter was handed the path
+        bool opened;
+    };
+    const Case cases[] = {
+        {"cancel", FREL_CONVERTER_FOLDER "Frel30", folder + "a.frp", IDCANCEL, false, false},
+        {"no converter", "/opt/frel/Frel30", folder + "b.frp", IDOK, false, false},
+        {"converted", FREL_CONVERTER_FOLDER "Frel30", folder + "c.frp", IDOK, true, true},
+        {"path too long", FREL_CONVERTER_FOLDER "Frel30", longName, IDOK, false, false},
+    };
+    for (const Case& c : cases) {
+        CScriptedPrompter prompter;
+        CTestApp app;
+        app.m_strProgramPath = c.program;
+        ASSERT_TRUE(app.InitInstance()) << c.what;
+        WriteBytes(c.path, old);
+        {
+            // What the converter would make of it: a project of this version.
+            CFrelDoc current;
+            ASSERT_TRUE(current.OnSaveDocument((c.path + ".converted").c_str())) << c.what;
+        }
+        const size_t before = prompter.Messages().size();
+        prompter.Answer(c.answer);
+        CDocument* doc = app.OpenDocumentFile(c.path);
+        ASSERT_GT(prompter.Messages().size(), before) << c.what;
+        EXPECT_EQ(prompter.Messages()[before].text, "Old project format. The file must be converted.");
+        EXPECT_EQ(Exists(c.path + ".asked"), c.asked) << c.what;
+        if (c.asked) {
+            EXPECT_EQ(ReadText(c.path + ".asked"), c.path);
+        }
+        EXPECT_EQ(doc != nullptr, c.opened) << c.what;
+        if (!c.opened) {
+            EXPECT_EQ(FileBytes(c.path), old) << c.what;
+        }
+        app.GetDocManager().CloseAllDocuments();
+        app.ExitInstance();
+    }
+    // A file too short for its first string is not a project: said so, nothing asked.
+    CScriptedPrompter prompter;
+    CTestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    WriteBytes(folder + "empty.frp", {});
+    const size_t before = prompter.Messages().size();
+    EXPECT_EQ(app.OpenDocumentFile(folder + "empty.frp"), nullptr);
+    ASSERT_EQ(prompter.Messages().size(), before + 1);
+    EXPECT_NE(prompter.Messages()[before].text, "Old project format. The file must be converted.");
+    app.ExitInstance();
+    std::filesystem::remove_all(folder);
+}
+#endif

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "app/FrelApp.h"
@@ -356,4 +359,68 @@ TEST_F(Editor, ChildFramesSaveTheirPlacementAndAreMovedOntoTheScreen)
     for (auto [key, value] : {std::pair{"X", 30}, {"Y", 40}, {"WIDTH", 500}, {"HEIGHT", 200}, {"VISIBLE", 1}})
         EXPECT_EQ(profile.GetProfileInt("CONSTRUCTION", key, -9), value) << key;
     EXPECT_EQ(profile.GetProfileInt("PROJECT", "VISIBLE", -9), 1);
+}
+
+namespace {
+// Counts the files renamed into place in a folder, by name.
+class CRenameWatch {
+public:
+    explicit CRenameWatch(const CString& folder) : m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_TO);
+    }
+    ~CRenameWatch() { close(m_fd); }
+    std::map<CString, int> Count()
+    {
+        alignas(inotify_event) char buffer[16384];
+        std::map<CString, int> counts;
+        for (ssize_t n; (n = read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n;) {
+                auto* e = reinterpret_cast<inotify_event*>(p);
+                if (e->len) ++counts[e->name];
+                p += sizeof(inotify_event) + e->len;
+            }
+        return counts;
+    }
+
+private:
+    int m_fd;
+};
+
+CString Name(const CString& path) { return path.substr(path.rfind('/') + 1); }
+}
+
+TEST_F(Editor, ExitWritesEachFileOnceAndAFailedStartWritesNothing)
+{
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Frame().GetActiveDocument()->SetModifiedFlag(TRUE);
+    CRenameWatch watch(GetDataFolder());
+    prompter.Answer(IDNO);
+    ASSERT_TRUE(Frame().close());
+    app.ExitInstance();
+    std::map<CString, int> written = watch.Count();
+    const CString ini = Name(app.m_strProfileName), dat = Name(app.m_strDataFile);
+    EXPECT_EQ(written[ini], 1);
+    EXPECT_EQ(written[dat], 1);
+    EXPECT_EQ(written["prev.dat"], 1);
+
+    // A start whose file to open is missing ends and leaves every file as it was.
+    const std::vector<BYTE> iniBytes = FileBytes(app.m_strProfileName), datBytes = FileBytes(app.m_strDataFile),
+                            prevBytes = FileBytes(GetDataFolder() + "prev.dat");
+    ASSERT_FALSE(iniBytes.empty());
+    {
+        CFrelApp failing;
+        CWidgetWindows failingWindows(failing);
+        ProjectServices services = GetProjectServices();
+        services.mainFrame = &failingWindows;
+        CProjectServicesScope failingScope(services);
+        failing.SetWindows(&failingWindows);
+        failing.SetCommandLine({"-x", ProjectPath("missing.frp")});
+        EXPECT_FALSE(failing.InitInstance());
+    }
+    EXPECT_TRUE(watch.Count().empty());
+    EXPECT_EQ(FileBytes(app.m_strProfileName), iniBytes);
+    EXPECT_EQ(FileBytes(app.m_strDataFile), datBytes);
+    EXPECT_EQ(FileBytes(GetDataFolder() + "prev.dat"), prevBytes);
 }
