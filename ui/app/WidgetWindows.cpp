@@ -37,6 +37,10 @@ CWidgetWindows::~CWidgetWindows()
 
 BOOL CWidgetWindows::CreateMainFrame()
 {
+    // The record as the main window constructs it, then "prev.dat" over it: a file
+    // too short for the record leaves these values.
+    m_previewSettings = PreviewSettings();
+    m_previewSettings.compression = CompressionSettings::DefaultVideo();
     LoadPreviewSettingsFile(m_previewSettings);
     m_pMainFrame = std::make_unique<CMainFrame>(m_app);
     return TRUE;
@@ -80,16 +84,6 @@ void CWidgetWindows::ShowHelpPopup(const CString& text)
 void CWidgetWindows::SendCommand(UINT id)
 {
     if (m_pMainFrame) m_pMainFrame->RouteCommand(id);
-}
-
-PreviewSettings CWidgetWindows::GetPreviewSettings()
-{
-    return m_pMainFrame ? m_pMainFrame->GetPreviewSettings() : CNullMainFrameServices::GetPreviewSettings();
-}
-
-void CWidgetWindows::SetPreviewSettings(const PreviewSettings& settings)
-{
-    if (m_pMainFrame) m_pMainFrame->SetPreviewSettings(settings);
 }
 
 void CWidgetWindows::CreateProjectFrame(CFrelDoc* doc)

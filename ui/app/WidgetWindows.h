@@ -24,9 +24,6 @@ public:
     void ShowHelpPopup(const CString& text) override;
     void SendCommand(UINT id) override;
 
-    PreviewSettings GetPreviewSettings() override;
-    void SetPreviewSettings(const PreviewSettings& settings) override;
-
     void CreateProjectFrame(CFrelDoc* doc) override;
     void CreateConstructionFrame(CFrelDoc* doc) override;
     const CRuntimeClass* GetViewClass(ProjectView view) override;

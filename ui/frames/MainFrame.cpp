@@ -87,9 +87,6 @@ CMainFrame::CMainFrame(CFrelApp& app, QWidget* parent)
     m_bTextLabels = m_app.GetProfile().GetProfileInt("TOOLBAR", "COOL", 1) != 0;
     CreateToolBars();
 
-    // The record as constructed, then "prev.dat" over it.
-    m_previewSettings.compression = CompressionSettings::DefaultVideo();
-    LoadPreviewSettingsFile(m_previewSettings);
     m_pAutoSave = new CAutoSaveTimer(m_app.GetProfile(), [this] {
         std::vector<CFrelDoc*> docs;
         for (CDocTemplate* tmpl : {m_app.m_pConstructionTemplate, m_app.m_pProjectTemplate})
@@ -438,7 +435,5 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     m_pAutoSave->Stop();
     m_documents.CloseAllDocuments();
     profile.WriteProfileInt("TOOLBAR", "COOL", m_bTextLabels ? 1 : 0);
-    // A file that cannot be written is not reported.
-    SavePreviewSettingsFile(m_previewSettings);
     event->accept();
 }

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "platform/framework/CmdTarget.h"
-#include "project/PreviewSettings.h"
 
 class CActionRegistry;
 class CAutoSaveTimer;
@@ -59,9 +58,6 @@ public:
     // The idle update of every command and of the ruler-units list.
     void UpdateCommands();
     CAutoSaveTimer& GetAutoSaveTimer() const { return *m_pAutoSave; }
-    // The preview settings record, from "prev.dat" and written back to it on exit.
-    const PreviewSettings& GetPreviewSettings() const { return m_previewSettings; }
-    void SetPreviewSettings(const PreviewSettings& settings) { m_previewSettings = settings; }
     // The help topic of the active window: its template's, or the main window's.
     DWORD GetHelpTopic() const;
 
@@ -108,5 +104,4 @@ private:
     CFrameCommands m_commands;
     bool m_bProcessing = false;
     CAutoSaveTimer* m_pAutoSave = nullptr;
-    PreviewSettings m_previewSettings;
 };

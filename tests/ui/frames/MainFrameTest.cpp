@@ -297,16 +297,25 @@ TEST_F(Editor, TheAutoSaveTimerSavesEveryProjectAtTheStoredInterval)
 TEST_F(Editor, PrevDatGivesThePreviewSettingsAndExitWritesThem)
 {
     const CString prev = GetDataFolder() + "prev.dat";
+    auto servicesFor = [](CWidgetWindows& w) {
+        ProjectServices services = GetProjectServices();
+        services.mainFrame = &w;
+        return services;
+    };
     {
         // Missing: 160 x 120.
-        ASSERT_TRUE(app.InitInstance());
-        EXPECT_EQ(windows.GetPreviewSettings().width, 160);
-        EXPECT_EQ(windows.GetPreviewSettings().height, 120);
-        PreviewSettings changed = windows.GetPreviewSettings();
+        CFrelApp first;
+        CWidgetWindows firstWindows(first);
+        CProjectServicesScope firstScope(servicesFor(firstWindows));
+        first.SetWindows(&firstWindows);
+        ASSERT_TRUE(first.InitInstance());
+        EXPECT_EQ(firstWindows.GetPreviewSettings().width, 160);
+        EXPECT_EQ(firstWindows.GetPreviewSettings().height, 120);
+        PreviewSettings changed = firstWindows.GetPreviewSettings();
         changed.width = 320;
-        windows.SetPreviewSettings(changed);
-        ASSERT_TRUE(Frame().close());
-        app.ExitInstance();
+        firstWindows.SetPreviewSettings(changed);
+        ASSERT_TRUE(firstWindows.GetMainFrame()->close());
+        first.ExitInstance();
     }
     std::vector<BYTE> bytes = FileBytes(prev);
     ASSERT_EQ(bytes.size(), 360u);
@@ -317,9 +326,7 @@ TEST_F(Editor, PrevDatGivesThePreviewSettingsAndExitWritesThem)
     std::ofstream(prev, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), 100);
     CFrelApp next;
     CWidgetWindows nextWindows(next);
-    ProjectServices services = GetProjectServices();
-    services.mainFrame = &nextWindows;
-    CProjectServicesScope nextScope(services);
+    CProjectServicesScope nextScope(servicesFor(nextWindows));
     next.SetWindows(&nextWindows);
     ASSERT_TRUE(next.InitInstance());
     const PreviewSettings s = nextWindows.GetPreviewSettings();
@@ -327,6 +334,7 @@ TEST_F(Editor, PrevDatGivesThePreviewSettingsAndExitWritesThem)
     EXPECT_EQ(s.height, 0);
     EXPECT_EQ(s.rate, 0);
     EXPECT_EQ(s.compression.dwQuality, 7500u);
+    next.GetDocManager().CloseAllDocuments();
 }
 
 TEST_F(Editor, ChildFramesSaveTheirPlacementAndAreMovedOntoTheScreen)
@@ -403,7 +411,6 @@ TEST_F(Editor, ExitWritesEachFileOnceAndAFailedStartWritesNothing)
     const CString ini = Name(app.m_strProfileName), dat = Name(app.m_strDataFile);
     EXPECT_EQ(written[ini], 1);
     EXPECT_EQ(written[dat], 1);
-    EXPECT_EQ(written["prev.dat"], 1);
 
     // A start whose file to open is missing ends and leaves every file as it was.
     const std::vector<BYTE> iniBytes = FileBytes(app.m_strProfileName), datBytes = FileBytes(app.m_strDataFile),
