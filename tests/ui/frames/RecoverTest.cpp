@@ -20,6 +20,7 @@
 #include "project/FrelDoc.h"
 #include "project/services/ProjectServices.h"
 #include "support/QtTestEnvironment.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/app/WidgetWindows.h"
 #include "ui/commands/ActionRegistry.h"
 #include "ui/dialogs/RecoverDlg.h"
@@ -81,6 +82,9 @@ TEST(RecoverChild, SavesChangesAutoSavesAndWaitsToBeKilled)
     CScriptedPrompter prompter;
     CScriptedFileChooser chooser;
     CWidgetDialogFactory dialogs;
+    // "General properties" of the new project: OK.
+    CScriptedModalRunner runner;
+    runner.SetStandingAnswer(128, CScriptedModalRunner::PressOk);
     Program program(dialogs);
     ASSERT_TRUE(program.app.InitInstance());
     ASSERT_TRUE(program.Run(ID_FILE_NEW));
