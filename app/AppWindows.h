@@ -22,6 +22,4 @@ public:
     virtual CDocument* GetActiveDocument() = 0;
     // Shows a help popup text at the mouse pointer.
     virtual void ShowHelpPopup(const CString& text) { (void)text; }
-    // Sends a command to the main window (its routing: the active document first).
-    virtual void SendCommand(UINT id) { (void)id; }
 };

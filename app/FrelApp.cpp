@@ -246,19 +246,12 @@ BOOL CFrelApp::IsAutoSaveFileInUse(const CString& path) const
     return FALSE;
 }
 
-BOOL CFrelApp::HasSingleDocument() const
-{
-    for (CDocTemplate* tmpl : {m_pConstructionTemplate, m_pProjectTemplate})
-        if (tmpl && tmpl->GetDocuments().size() == 1) return TRUE;
-    return FALSE;
-}
-
 void CFrelApp::OnRecover()
 {
     std::vector<CString> chosen;
     if (!GetProjectServices().dialogs->RunRecoverProjects(chosen)) return;
     RestoreAutoSaved(chosen);
-    if (m_pWindows) m_pWindows->SendCommand(kCmdRefreshScroll);
+    GetProjectServices().mainFrame->SendCommand(kCmdRefreshScroll, FALSE);
 }
 
 void CFrelApp::RestoreAutoSaved(const std::vector<CString>& paths)

@@ -49,8 +49,6 @@ public:
     void RestoreAutoSaved(const std::vector<CString>& paths);
     // TRUE when an open project saves into that auto-save file.
     BOOL IsAutoSaveFileInUse(const CString& path) const;
-    // TRUE when a template holds exactly one open document.
-    BOOL HasSingleDocument() const;
     // From here until exit, settings writes collect and exit writes the file once.
     void BeginShutdown();
     // The close was refused after all: what collected is written now.

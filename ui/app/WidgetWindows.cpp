@@ -81,11 +81,6 @@ void CWidgetWindows::ShowHelpPopup(const CString& text)
     QWhatsThis::showText(QCursor::pos(), QString::fromStdString(text), m_pMainFrame.get());
 }
 
-void CWidgetWindows::SendCommand(UINT id)
-{
-    if (m_pMainFrame) m_pMainFrame->RouteCommand(id);
-}
-
 void CWidgetWindows::CreateProjectFrame(CFrelDoc* doc)
 {
     if (doc && m_app.m_pProjectTemplate) m_app.m_pProjectTemplate->CreateFrame(*doc);

@@ -22,7 +22,6 @@ public:
     void ShowMainFrame() override;
     CDocument* GetActiveDocument() override;
     void ShowHelpPopup(const CString& text) override;
-    void SendCommand(UINT id) override;
 
     void CreateProjectFrame(CFrelDoc* doc) override;
     void CreateConstructionFrame(CFrelDoc* doc) override;

@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "platform/win/Profile.h"
-#include "ui/frames/WindowPlacement.h"
+#include "project/WindowPlacement.h"
 
 CMDIChildWndPos::CMDIChildWndPos(CProfile& profile, const CString& section, QWidget* parent)
     : QMdiSubWindow(parent), m_profile(profile), m_strSection(section)
@@ -17,8 +17,10 @@ void CMDIChildWndPos::MoveClamped(int x, int y, int width, int height)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize(1024, 768);
     const QSize least = minimumSizeHint().expandedTo(minimumSize());
-    const CRect r = MoveClampedRect(x, y, width, height, size.width(), size.height(), CSize(least.width(), least.height()));
-    setGeometry(r.left, r.top, r.Width(), r.Height());
+    const std::optional<CRect> r =
+        MoveClampedRect(x, y, width, height, size.width(), size.height(), CSize(least.width(), least.height()));
+    // Nothing usable: the frame stays where it is.
+    if (r) setGeometry(r->left, r->top, r->Width(), r->Height());
 }
 
 void CMDIChildWndPos::SavePlacement()
