@@ -12,11 +12,22 @@ using namespace zuapi;
 
 namespace {
 
+// The result buffer of the last tool run on this thread, kept for the next: a filter runs
+// its tool for every frame, and a new frame-sized buffer would be faulted in page by page.
+thread_local std::vector<BYTE> t_spareResult;
+
 class CHostToolAdapter : public CZuTool {
 public:
     explicit CHostToolAdapter(const HostToolEntry& entry) : m_entry(entry)
     {
         m_values = ParseDefaultValues(entry.valueTemplate, entry.defaultValues, &m_kinds, &m_firsts);
+        m_result.swap(t_spareResult);
+        m_result.clear();  // empty as a new buffer, its memory kept
+    }
+
+    ~CHostToolAdapter() override
+    {
+        if (m_result.capacity() > t_spareResult.capacity()) m_result.swap(t_spareResult);
     }
 
     int GetCapsFlags(int kindIndex) override
