@@ -18,9 +18,6 @@ namespace {
 // Windows of at most this many rows use the row-sliding histogram.
 constexpr int kRowSlidingMaxHeight = 11;
 
-// Windows at most this many columns wide (and short) count their samples directly.
-constexpr int kBitSearchMaxTaps = 15;
-
 // Every row padded with its edge pixels, rx on either side, and its bytes' sign bits flipped,
 // so that a window's samples of one output byte are at fixed offsets for the whole row.
 void BitSearch(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
@@ -32,9 +29,12 @@ void BitSearch(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
     for (int y = 0; y < h; ++y) {
         const BYTE* p = ToolRow(s, y);
         int8_t* q = padded.data() + size_t(y) * pw;
-        for (int px = -rx; px < w + rx; ++px, q += ch)
+        const BYTE* last = p + (w - 1) * ch;
+        for (int px = -rx; px < w + rx; ++px, q += ch) {
+            const BYTE* from = px < 0 ? p : (px < w ? p + px * ch : last);
             for (int c = 0; c < ch; ++c)
-                q[c] = int8_t(p[ClampIndex(px, w) * ch + c] ^ 0x80);
+                q[c] = int8_t(from[c] ^ 0x80);
+        }
     }
     std::vector<const int8_t*> rowPointers(static_cast<size_t>(rows));
     std::vector<uint8_t> out(size_t(w) * size_t(ch) + size_t(pad));
@@ -181,7 +181,7 @@ int RunMedianFilt(const ToolImageView& src, ToolImageView& dst, const int* value
         return kToolBadImage;
     const ToolSource source(src, dst);
     const ToolWindow window = ReadToolWindow(values, valueCount, 7);
-    if (2 * window.ry + 1 <= kRowSlidingMaxHeight && 2 * window.rx + 1 <= kBitSearchMaxTaps)
+    if (2 * window.ry + 1 <= kRowSlidingMaxHeight && 2 * window.rx + 1 <= kMedianRowMaxTaps)
         BitSearch(source.View(), dst, window);
     else if (2 * window.ry + 1 <= kRowSlidingMaxHeight)
         RowSliding(source.View(), dst, window);

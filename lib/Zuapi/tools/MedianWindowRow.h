@@ -8,7 +8,8 @@
 // byte i + t * step (t = 0 .. taps - 1) is the sample t - taps / 2 pixels from output byte i,
 // and readable up to MedianRowPadding() bytes past the last output byte's window. out receives
 // `bytes` values and may be written up to MedianRowPadding() bytes further. taps * rows is
-// at most kMedianRowMaxArea, so every count fits in a byte.
+// at most kMedianRowMaxArea, so every count fits in a byte; taps is odd, 3 to
+// kMedianRowMaxTaps.
 struct MedianRowArgs {
     const int8_t* const* rows;
     int rowCount;
@@ -20,6 +21,7 @@ struct MedianRowArgs {
 };
 
 constexpr int kMedianRowMaxArea = 255;
+constexpr int kMedianRowMaxTaps = 15;
 
 int MedianRowPadding();
 void MedianWindowRow(const MedianRowArgs& args);
