@@ -223,20 +223,25 @@ BOOL CFrelDoc::OnNewDocument()
             ApplyPreset(preset);
             services.mainFrame->SetPreviewSettings(preset.m_previewSettings);
         } else {
-            WAVEFORMATEX& format = *GetSoundFormatBlock();
-            format.wFormatTag = WAVE_FORMAT_PCM;
-            format.nChannels = 1;
-            format.nSamplesPerSec = 22050;
-            format.wBitsPerSample = 16;
-            format.nBlockAlign = WORD(format.wBitsPerSample * format.nChannels / 8);
-            format.nAvgBytesPerSec = format.nBlockAlign * format.nSamplesPerSec;
-            format.cbSize = 0;
+            SetDefaultSoundFormat();
         }
     }
     services.mainFrame->CreateProjectFrame(this);
     RecordChange();
     services.mainFrame->RefreshPreview();
     return TRUE;
+}
+
+void CFrelDoc::SetDefaultSoundFormat()
+{
+    WAVEFORMATEX& format = *GetSoundFormatBlock();
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = 22050;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = WORD(format.wBitsPerSample * format.nChannels / 8);
+    format.nAvgBytesPerSec = format.nBlockAlign * format.nSamplesPerSec;
+    format.cbSize = 0;
 }
 
 void CFrelDoc::ApplyPreset(const CPreset& preset)

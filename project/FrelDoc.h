@@ -94,6 +94,8 @@ public:
     // frame is shown again.
     void OnPreviewSettingsChanged();
     void RemoveAllClips();
+    // PCM mono 22050 Hz 16-bit, the output sound format of a project that names none.
+    void SetDefaultSoundFormat();
 
     // --- framework overrides ---
     void Serialize(CArchive& ar) override;

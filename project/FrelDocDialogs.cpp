@@ -43,6 +43,9 @@ void CFrelDoc::RegisterDialogCommands()
     // The factory is looked up when a command runs: the application installs it after
     // documents may exist.
     const auto dialogs = [] { return GetProjectServices().dialogs; };
+    const auto offered = [dialogs](int templateId) {
+        return [dialogs, templateId](CCmdUI& ui) { ui.Enable(dialogs()->HasDialog(templateId)); };
+    };
     AddCommand(kCmdFrameSize, [this, dialogs] {
         FrameSizeRequest request;
         request.height = m_nStripHeight;
@@ -52,29 +55,23 @@ void CFrelDoc::RegisterDialogCommands()
         m_nStripHeight = request.height;
         m_nCellWidth = request.width;
         CommitEdit();
-    });
-    AddCommand(kCmdCompression, [this, dialogs] { dialogs()->RunVideoCompressor(m_movieCompression); });
+    }, offered(kFrameSizeTemplate));
+    AddCommand(kCmdCompression, [this, dialogs] { dialogs()->RunVideoCompressor(m_movieCompression); },
+               offered(kVideoCompressorTemplate));
     AddCommand(kCmdSoundFormat, [this, dialogs] {
         SoundParamsRequest request;
         request.compressor = m_soundCompression.GetName();
         if (request.compressor.empty()) request.compressor = "PCM";
         WAVEFORMATEX& format = *GetSoundFormatBlock();
-        if (format.nChannels == 0) {
-            format.wFormatTag = WAVE_FORMAT_PCM;
-            format.nChannels = 1;
-            format.nSamplesPerSec = 22050;
-            format.wBitsPerSample = 16;
-            format.nBlockAlign = WORD(format.nChannels * format.wBitsPerSample / 8);
-            format.nAvgBytesPerSec = format.nBlockAlign * format.nSamplesPerSec;
-            format.cbSize = 0;
-        }
+        if (format.nChannels == 0) SetDefaultSoundFormat();
         request.format = format;
         if (!dialogs()->RunSoundParams(request)) return;
         format = request.format;
         m_soundCompression.SetName(request.compressor);
+    }, offered(kSoundParamsTemplate));
+    AddCommand(kCmdSearch, [this] { SearchClip(); }, [this, dialogs](CCmdUI& ui) {
+        ui.Enable(GetClipCount() > 0 && dialogs()->HasDialog(kSearchTemplate));
     });
-    const auto hasClips = [this](CCmdUI& ui) { ui.Enable(GetClipCount() > 0); };
-    AddCommand(kCmdSearch, [this] { SearchClip(); }, hasClips);
 }
 
 CPane* CFrelDoc::FindClipByName(const CString& text, BOOL byAlias) const

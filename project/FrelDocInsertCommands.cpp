@@ -32,8 +32,10 @@ void CFrelDoc::RegisterInsertCommands()
         InsertFiles(request.files, sound, request.markIn, request.markOut);
         EndInsertCommand(clipsBefore);
     };
-    AddCommand(kCmdInsertMovie, [insertMedia] { insertMedia(FALSE); });
-    AddCommand(kCmdInsertSound, [insertMedia] { insertMedia(TRUE); }, [this](CCmdUI& ui) { ui.Enable(m_bSoundOn); });
+    const auto mediaOpen = [] { return GetProjectServices().dialogs->HasDialog(kMediaOpenTemplate); };
+    AddCommand(kCmdInsertMovie, [insertMedia] { insertMedia(FALSE); }, [mediaOpen](CCmdUI& ui) { ui.Enable(mediaOpen()); });
+    AddCommand(kCmdInsertSound, [insertMedia] { insertMedia(TRUE); },
+               [this, mediaOpen](CCmdUI& ui) { ui.Enable(m_bSoundOn && mediaOpen()); });
 
     const auto insertPicture = [this](BOOL sequence) {
         CString path;

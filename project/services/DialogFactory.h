@@ -201,9 +201,22 @@ struct SearchRequest {
 constexpr int kPathEdit = 1, kPathDelete = 4, kPathCancel = 2;
 constexpr int kMissingSkip = 1, kMissingFind = 1088, kMissingCancel = 2;
 
+// Dialog templates the document's commands ask for before they are offered.
+constexpr int kFrameSizeTemplate = 124;
+constexpr int kSearchTemplate = 162;
+constexpr int kVideoCompressorTemplate = 305;
+constexpr int kSoundParamsTemplate = 309;
+constexpr int kMediaOpenTemplate = 313;
+
 class IDialogFactory {
 public:
     virtual ~IDialogFactory() = default;
+    // FALSE while the dialog of that template is not built: its commands stay disabled.
+    virtual BOOL HasDialog(int templateId)
+    {
+        (void)templateId;
+        return TRUE;
+    }
     // Each returns TRUE on OK with the results in the request, FALSE on Cancel.
     virtual BOOL RunGeneralProperties(GeneralPropertiesRequest& request) = 0;
     virtual BOOL RunSetAlias(SetAliasRequest& request) = 0;

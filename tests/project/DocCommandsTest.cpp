@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 
 #include "platform/framework/ScriptedPrompter.h"
 #include "project/FrelDoc.h"
@@ -25,6 +26,8 @@ public:
     BOOL RunPresets(PresetsRequest& r) override { return presets && presets(r); }
     BOOL RunSearch(SearchRequest& r) override { return search && search(r); }
     BOOL RunSetText(SetTextRequest& r) override { return setText && setText(r); }
+    BOOL HasDialog(int templateId) override { return !missing.count(templateId); }
+    std::set<int> missing;
 };
 
 struct Commands : testing::Test {
@@ -112,6 +115,11 @@ TEST_F(Commands, EveryCommandAnswersItsEnablingRule)
     for (UINT id : {32872u, 32859u, 32861u, 32792u, 32875u, 32919u, 57643u}) EXPECT_TRUE(State(id).m_bEnabled) << id;
     for (UINT id : {32782u, 32784u, 32786u, 32787u, 32789u, 32791u, 32917u, 32918u})
         EXPECT_FALSE(State(id).m_bEnabled) << id;
+
+    // Dialogs that are not built leave their commands disabled.
+    dialogs.missing = {124, 162, 305, 309, 313};
+    for (UINT id : {32771u, 32781u, 32789u, 32833u, 32834u, 32842u}) EXPECT_FALSE(State(id).m_bEnabled) << id;
+    dialogs.missing.clear();
 
     // An empty project.
     doc.RemoveAllClips();

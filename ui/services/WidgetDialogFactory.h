@@ -10,4 +10,11 @@ public:
     BOOL RunPreviewOptions(PreviewOptionsRequest& request) override;
     BOOL RunPresets(PresetsRequest& request) override;
     BOOL RunRecoverProjects(std::vector<CString>& chosen) override;
+    // The document's commands over dialogs still to come stay disabled.
+    BOOL HasDialog(int templateId) override
+    {
+        return templateId != kFrameSizeTemplate && templateId != kSearchTemplate &&
+               templateId != kVideoCompressorTemplate && templateId != kSoundParamsTemplate &&
+               templateId != kMediaOpenTemplate;
+    }
 };
