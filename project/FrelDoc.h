@@ -481,6 +481,10 @@ public:
     int m_nScrollPos;
     int m_nCurrentFrame;
     std::unique_ptr<CImage> m_pPreviewImage;
+    // The two pictures a transition blends, kept from frame to frame.
+    std::unique_ptr<CImage> m_pTransitionA, m_pTransitionB;
+    // The mixer's running sums, kept from block to block.
+    std::vector<int32_t> m_mixSums;
     BOOL m_bCancel;
     std::vector<BYTE> m_conversionBuffer;
     BOOL m_bContextVideo;

@@ -39,7 +39,7 @@ int CFrelDoc::MixSound(int f, BYTE** out, const WAVEFORMATEX* format)
         return n;
     }
     const size_t samples = bits == 16 ? size_t(n) / 2 : size_t(n);
-    std::vector<int32_t> sums;
+    std::vector<int32_t>& sums = m_mixSums;
     bool any = false;
     for (CPane* pane : m_sound) {
         auto* clip = dynamic_cast<CPaneSound*>(pane);

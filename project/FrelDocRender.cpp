@@ -1,4 +1,6 @@
 // The frame composer: the strips of the video side at one frame as one picture.
+#include <memory>
+
 #include "media/Image.h"
 #include "project/FrelDoc.h"
 #include "project/PaneTransition.h"
@@ -8,6 +10,15 @@ namespace {
 constexpr int kStripVa = 0, kStripTr = 1, kStripVb = 2, kFirstOverlayStrip = 3;
 
 CSize SizeOf(const CImage* image) { return CSize(image->GetSafeWidth(), image->GetSafeHeight()); }
+
+// `image` made or remade at `size`, black and without planes.
+CImage& BlankPicture(std::unique_ptr<CImage>& image, CSize size)
+{
+    if (!image || SizeOf(image.get()) != size) image = std::make_unique<CImage>(size);
+    CPaneVideo::DetachPlanes(image.get());
+    image->Clear();
+    return *image;
+}
 
 // The clip's picture at clip-relative time `t` with its effects, or black without a clip.
 void ClipPicture(CPane* clip, double t, CImage* out)
@@ -37,7 +48,8 @@ void CFrelDoc::RenderBaseStrips(double t, CImage* out)
         ClipPicture(base, base ? t - base->GetStart() : 0.0, out);
         return;
     }
-    CImage pictureA(SizeOf(out)), pictureB(SizeOf(out));
+    CImage& pictureA = BlankPicture(m_pTransitionA, SizeOf(out));
+    CImage& pictureB = BlankPicture(m_pTransitionB, SizeOf(out));
     ClipPicture(a, a ? t - a->GetStart() : 0.0, &pictureA);
     ClipPicture(b, b ? t - b->GetStart() : 0.0, &pictureB);
     // A transition that draws nothing shows black, not the frame before.

@@ -12,6 +12,7 @@ CDecoderFilter::CDecoderFilter(const CString& name, const CLSID& clsid, int maxT
 
 CDecoderFilter::~CDecoderFilter()
 {
+    av_packet_free(&m_packet);
     av_frame_free(&m_frame);
     avcodec_free_context(&m_codec);
 }
@@ -23,8 +24,9 @@ bool CDecoderFilter::OpenCodec()
     const AVCodec* codec = par ? avcodec_find_decoder(par->codec_id) : nullptr;
     if (!codec) return false;
     if (!m_frame) m_frame = av_frame_alloc();
+    if (!m_packet) m_packet = av_packet_alloc();
     m_codec = avcodec_alloc_context3(codec);
-    if (!m_codec || !m_frame || avcodec_parameters_to_context(m_codec, par) < 0) {
+    if (!m_codec || !m_frame || !m_packet || avcodec_parameters_to_context(m_codec, par) < 0) {
         avcodec_free_context(&m_codec);
         return false;
     }
@@ -115,8 +117,7 @@ HRESULT CDecoderFilter::Receive(CMediaSample* in)
     CAutoLock lock(&m_csReceive);
     if (m_bFailed) return E_FAIL;
     if (!m_codec) return E_UNEXPECTED;
-    AVPacket* pkt = av_packet_alloc();
-    if (!pkt) return E_OUTOFMEMORY;
+    AVPacket* pkt = m_packet;
     pkt->data = in->Pointer();
     pkt->size = in->GetActualDataLength();
     REFERENCE_TIME start, stop;
@@ -125,7 +126,7 @@ HRESULT CDecoderFilter::Receive(CMediaSample* in)
     pkt->dts = SUCCEEDED(in->GetMediaTime(&mstart, &mstop)) ? mstart : AV_NOPTS_VALUE;
     if (in->IsSyncPoint()) pkt->flags |= AV_PKT_FLAG_KEY;
     const HRESULT hr = Decode(pkt);
-    av_packet_free(&pkt);
+    av_packet_unref(pkt);
     // A decoding error ends the stream as its end would.
     return hr == E_FAIL ? Fail() : hr;
 }

@@ -39,6 +39,7 @@ private:
     HRESULT Fail();
 
     AVFrame* m_frame = nullptr;
+    AVPacket* m_packet = nullptr;  // points into each sample in turn
     int m_maxThreads;
     bool m_bFailed = false;
     bool m_bDecoded = false; // a frame came out since the stream (re)started

@@ -6,11 +6,14 @@
 
 #include "platform/dshow/FormatBytes.h"
 #include "platform/dshow/FrameRate.h"
+#include "platform/dshow/FullRangeYuv420.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/buffer.h>
 #include <libavutil/error.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
@@ -20,6 +23,8 @@ namespace {
 constexpr LONG kMaxSide = 8192;
 // The record's quality when the caller sets none.
 constexpr double kDefaultQuality = 0.75;
+// Rows of the pictures handed to the encoder start on this many bytes.
+constexpr int kPictureAlign = 64;
 
 // The pixel layout the encoder works in: RGB as it comes for the lossless ones and
 // those that only know RGB, else the encoder's usual YUV.
@@ -114,10 +119,13 @@ std::unique_ptr<CVideoEncoder> CVideoEncoder::Open(const CompressorEntry& entry,
     const int opened = avcodec_open2(c, codec, nullptr);
     if (opened < 0) return fail(CString(entry.friendlyName) + ": " + CodecErrorText(opened));
 
-    e->m_frame->format = c->pix_fmt;
-    e->m_frame->width = s.width;
-    e->m_frame->height = s.height;
-    if (av_frame_get_buffer(e->m_frame, 0) < 0) return fail("out of memory");
+    // Pictures come from a pool: the encoder's threads hold each until it is coded, and
+    // a returned one serves again, so frames allocate nothing once the pool is full.
+    const int pictureBytes = av_image_get_buffer_size(c->pix_fmt, s.width, s.height, kPictureAlign);
+    if (pictureBytes <= 0) return fail("no pixel conversion to the compressor's format");
+    e->m_pool = av_buffer_pool_init(size_t(pictureBytes), nullptr);
+    if (!e->m_pool) return fail("out of memory");
+    e->m_bFullRange420 = fullRange && c->pix_fmt == AV_PIX_FMT_YUV420P && s.bitDepth == 24;
     e->m_sws = sws_getContext(s.width, s.height, AVPixelFormat(e->m_nSrcFormat), s.width, s.height, c->pix_fmt,
                               IsRgb(c->pix_fmt) ? SWS_POINT : SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!e->m_sws) return fail("no pixel conversion to the compressor's format");
@@ -148,6 +156,21 @@ CVideoEncoder::~CVideoEncoder()
     av_packet_free(&m_packet);
     av_frame_free(&m_frame);
     avcodec_free_context(&m_codec);
+    // Freed once the last picture the encoder held has come back.
+    av_buffer_pool_uninit(&m_pool);
+}
+
+bool CVideoEncoder::NextPicture()
+{
+    av_frame_unref(m_frame);
+    AVBufferRef* buffer = av_buffer_pool_get(m_pool);
+    if (!buffer) return false;
+    m_frame->buf[0] = buffer;
+    m_frame->format = m_codec->pix_fmt;
+    m_frame->width = m_settings.width;
+    m_frame->height = m_settings.height;
+    return av_image_fill_arrays(m_frame->data, m_frame->linesize, buffer->data, m_codec->pix_fmt, m_settings.width,
+                                m_settings.height, kPictureAlign) >= 0;
 }
 
 int CVideoEncoder::RateNumerator() const { return m_codec->framerate.num; }
@@ -155,12 +178,16 @@ int CVideoEncoder::RateDenominator() const { return m_codec->framerate.den; }
 
 bool CVideoEncoder::Encode(const BYTE* bits, const PacketSink& sink)
 {
-    if (!bits || av_frame_make_writable(m_frame) < 0) return false;
-    // The DIB's last row is the picture's top.
-    const uint8_t* src[4] = {bits + int64_t(m_nStride) * (m_settings.height - 1),
-                             reinterpret_cast<const uint8_t*>(m_palette), nullptr, nullptr};
-    const int srcStride[4] = {-m_nStride, 0, 0, 0};
-    sws_scale(m_sws, src, srcStride, 0, m_settings.height, m_frame->data, m_frame->linesize);
+    if (!bits || !NextPicture()) return false;
+    if (m_bFullRange420) {
+        DibToFullRangeYuv420(bits, m_nStride, m_settings.width, m_settings.height, m_frame->data, m_frame->linesize);
+    } else {
+        // The DIB's last row is the picture's top.
+        const uint8_t* src[4] = {bits + int64_t(m_nStride) * (m_settings.height - 1),
+                                 reinterpret_cast<const uint8_t*>(m_palette), nullptr, nullptr};
+        const int srcStride[4] = {-m_nStride, 0, 0, 0};
+        sws_scale(m_sws, src, srcStride, 0, m_settings.height, m_frame->data, m_frame->linesize);
+    }
     m_frame->pts = m_nFrames++;
     m_frame->quality = m_nQuality;
     m_frame->pict_type = AV_PICTURE_TYPE_NONE;

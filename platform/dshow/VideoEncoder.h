@@ -8,6 +8,7 @@
 #include "platform/dshow/EncodedPacket.h"
 #include "platform/framework/String.h"
 
+struct AVBufferPool;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -50,10 +51,15 @@ public:
 private:
     CVideoEncoder() = default;
     bool Drain(const PacketSink& sink);
+    // A picture from the pool for the next frame, in m_frame.
+    bool NextPicture();
 
     AVCodecContext* m_codec = nullptr;
     SwsContext* m_sws = nullptr;
     AVFrame* m_frame = nullptr;
+    AVBufferPool* m_pool = nullptr;
+    // 24-bit frames into full-range 4:2:0 by the program's own rows, not libswscale.
+    bool m_bFullRange420 = false;
     AVPacket* m_packet = nullptr;
     VideoEncoderSettings m_settings;
     int m_nStride = 0;

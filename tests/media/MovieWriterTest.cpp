@@ -137,6 +137,52 @@ TEST(MovieWriter, EveryCompressorWritesNumberedFramesAndSound)
     }
 }
 
+TEST(MovieWriter, MotionJpegKeepsTheFullRangeOfColours)
+{
+    // Motion JPEG stores full-range YUV: pure colours come back pure, not squeezed
+    // into the 16..235 of video levels.
+    struct Colour { BYTE b, g, r; };
+    TempFolder dir;
+    for (const int bits : {24, 16}) {
+        for (const Colour c : {Colour{0, 0, 255}, Colour{0, 255, 0}, Colour{255, 0, 0}, Colour{255, 255, 255},
+                               Colour{0, 0, 0}}) {
+            SCOPED_TRACE(std::to_string(bits) + " bits, colour " + std::to_string(c.r) + "," + std::to_string(c.g) +
+                         "," + std::to_string(c.b));
+            CompressionSettings s = CompressionSettings::DefaultVideo();
+            s.SetName("Motion JPEG");
+            s.frameRate = 25.0;
+            s.bitDepth = bits;
+            const std::string path = dir.File("colour.avi");
+            {
+                CMovieWriter writer;
+                writer.SetFormat(64, 48, s, nullptr);
+                writer.BuildGraph(path);
+                std::vector<BYTE> frame(size_t(Stride(64, bits)) * 48);
+                for (int y = 0; y < 48; ++y)
+                    for (int x = 0; x < 64; ++x) {
+                        BYTE* p = frame.data() + size_t(y) * Stride(64, bits) + size_t(x) * (bits / 8);
+                        if (bits == 24) {
+                            p[0] = c.b, p[1] = c.g, p[2] = c.r;
+                        } else {
+                            const WORD v = WORD((c.r >> 3) << 10 | (c.g >> 3) << 5 | c.b >> 3);
+                            p[0] = BYTE(v), p[1] = BYTE(v >> 8);
+                        }
+                    }
+                for (int f = 0; f < 2; ++f) writer.WriteFrame(frame.data());
+                writer.WriteFrame(nullptr);
+            }
+            const Movie m = ReadMovie(path);
+            ASSERT_EQ(m.frames.size(), 2u);
+            const BYTE* p = m.frames[1].data() + size_t(24) * Stride(64, 24) + 3 * 32;
+            // 16-bit frames keep five bits a channel: 255 is 248 there.
+            auto shown = [bits](BYTE v) { return bits == 16 ? v & 0xF8 : v; };
+            EXPECT_NEAR(p[0], shown(c.b), 3);
+            EXPECT_NEAR(p[1], shown(c.g), 3);
+            EXPECT_NEAR(p[2], shown(c.r), 3);
+        }
+    }
+}
+
 TEST(MovieWriter, DvTakesOtherSoundAt48kHz)
 {
     TempFolder dir;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/win/CritSec.h"
@@ -53,6 +55,28 @@ TEST(Event, AnotherThreadWakesAnUnlimitedWait)
     EXPECT_EQ(WaitForSingleObject(go, 0), WAIT_TIMEOUT);
     CloseHandle(go);
     CloseHandle(done);
+}
+
+TEST(Event, EachSetOfAnAutoResetEventReleasesOneWaiter)
+{
+    HANDLE shared = CreateEvent(FALSE, FALSE), other = CreateEvent(FALSE, FALSE);
+    std::atomic<int> released{0};
+    auto wait = [&] {
+        HANDLE both[2] = {other, shared};
+        if (WaitForMultipleObjects(2, both, FALSE, 10000) == WAIT_OBJECT_0 + 1) ++released;
+    };
+    std::thread a(wait), b(wait);
+    SetEvent(shared);
+    while (released < 1) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(released, 1);
+    SetEvent(shared);
+    a.join();
+    b.join();
+    EXPECT_EQ(released, 2);
+    // Both sets were taken.
+    EXPECT_EQ(WaitForSingleObject(shared, 0), WAIT_TIMEOUT);
+    for (HANDLE h : {shared, other}) CloseHandle(h);
 }
 
 TEST(CritSec, TheOwnerMayEnterAgain)
