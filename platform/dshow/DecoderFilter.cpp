@@ -32,11 +32,15 @@ bool CDecoderFilter::OpenCodec()
     }
     // Samples are stamped in 100 ns units.
     m_codec->pkt_timebase = AVRational{1, int(UNITS)};
-    m_codec->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(m_maxThreads)));
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(m_maxThreads)));
+    m_codec->thread_count = threads;
     if (avcodec_open2(m_codec, codec, nullptr) < 0) {
         avcodec_free_context(&m_codec);
         return false;
     }
+    // Without a pool the one instance decodes every packet (opening sets the count of
+    // a codec without threads back to 1).
+    if (threads > 1 && CIntraDecoderPool::Suits(codec)) m_pool.Open(codec, par, m_codec->pkt_timebase, threads);
     return true;
 }
 
@@ -54,6 +58,7 @@ bool CDecoderFilter::Restart()
 HRESULT CDecoderFilter::StartStreaming()
 {
     if (!Restart()) return E_FAIL;
+    m_pool.Discard();
     ResetNumbering(0);
     m_bFailed = m_bDecoded = false;
     return S_OK;
@@ -61,7 +66,10 @@ HRESULT CDecoderFilter::StartStreaming()
 
 HRESULT CDecoderFilter::BreakConnect(PIN_DIRECTION dir)
 {
-    if (dir == PINDIR_INPUT) avcodec_free_context(&m_codec);
+    if (dir == PINDIR_INPUT) {
+        m_pool.Close();
+        avcodec_free_context(&m_codec);
+    }
     return S_OK;
 }
 
@@ -69,6 +77,11 @@ HRESULT CDecoderFilter::NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, 
 {
     {
         CAutoLock lock(&m_csReceive);
+        // The pictures of packets before the new segment go out first, as one instance
+        // would have given them already.
+        while (m_pool.Pending() && !m_bFailed)
+            if (TakePooled() == E_FAIL) Fail();
+        m_pool.Discard();
         ResetNumbering(tStart);
         m_bFailed = m_bDecoded = false;
     }
@@ -80,6 +93,7 @@ HRESULT CDecoderFilter::EndFlush()
     {
         CAutoLock lock(&m_csReceive);
         if (m_codec) Restart();
+        m_pool.Discard();
         ResetNumbering(0);
         m_bFailed = m_bDecoded = false;
     }
@@ -104,6 +118,18 @@ HRESULT CDecoderFilter::Decode(const AVPacket* pkt)
     }
 }
 
+HRESULT CDecoderFilter::TakePooled()
+{
+    const int err = m_pool.TakeOldest(m_frame);
+    if (err == AVERROR(EAGAIN)) return S_OK;
+    // As for one instance: errors count once a frame has come out.
+    if (err < 0) return m_bDecoded ? E_FAIL : S_OK;
+    m_bDecoded = true;
+    const HRESULT hr = TakeFrame(m_frame);
+    av_frame_unref(m_frame);
+    return hr;
+}
+
 HRESULT CDecoderFilter::Fail()
 {
     m_bFailed = true;
@@ -125,7 +151,17 @@ HRESULT CDecoderFilter::Receive(CMediaSample* in)
     pkt->pts = SUCCEEDED(in->GetTime(&start, &stop)) ? start : AV_NOPTS_VALUE;
     pkt->dts = SUCCEEDED(in->GetMediaTime(&mstart, &mstop)) ? mstart : AV_NOPTS_VALUE;
     if (in->IsSyncPoint()) pkt->flags |= AV_PKT_FLAG_KEY;
-    const HRESULT hr = Decode(pkt);
+    HRESULT hr = S_OK;
+    if (m_pool.IsOpen()) {
+        // The oldest picture leaves before a new packet goes in, so no instance waits.
+        while (m_pool.Full() && hr == S_OK) hr = TakePooled();
+        if (hr == S_OK) {
+            m_pool.Submit(pkt);
+            m_bUsed = true;
+        }
+    } else {
+        hr = Decode(pkt);
+    }
     av_packet_unref(pkt);
     // A decoding error ends the stream as its end would.
     return hr == E_FAIL ? Fail() : hr;
@@ -135,6 +171,12 @@ HRESULT CDecoderFilter::EndOfStream()
 {
     CAutoLock lock(&m_csReceive);
     if (m_bFailed) return S_OK;
+    while (m_pool.Pending()) {
+        if (TakePooled() == E_FAIL) {
+            Fail();
+            return S_OK;
+        }
+    }
     if (m_codec) {
         // Drain what the decoder still holds.
         if (Decode(nullptr) == E_FAIL) {

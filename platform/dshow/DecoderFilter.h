@@ -9,6 +9,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include "platform/dshow/IntraDecoderPool.h"
 #include "platform/dshow/TransformFilter.h"
 
 class CDecoderFilter : public CTransformFilter {
@@ -36,10 +37,14 @@ protected:
 private:
     bool Restart();
     HRESULT Decode(const AVPacket* pkt);
+    // Hands the oldest picture of the pool to TakeFrame.
+    HRESULT TakePooled();
     HRESULT Fail();
 
     AVFrame* m_frame = nullptr;
     AVPacket* m_packet = nullptr;  // points into each sample in turn
+    // Intra-only codecs without threads of their own decode on several instances.
+    CIntraDecoderPool m_pool;
     int m_maxThreads;
     bool m_bFailed = false;
     bool m_bDecoded = false; // a frame came out since the stream (re)started
