@@ -62,7 +62,7 @@ bool Guarded(F&& f)
 }
 
 CMainFrame::CMainFrame(CFrelApp& app, QWidget* parent)
-    : QMainWindow(parent), m_documents(app.GetDocManager()), m_app(app), m_pActions(new CActionRegistry(this)),
+    : QMainWindow(parent), m_app(app), m_documents(app.GetDocManager()), m_pActions(new CActionRegistry(this)),
       m_pMdiArea(new QMdiArea(this)), m_pIdleTimer(new QTimer(this))
 {
     setObjectName("CMainFrame");

@@ -13,6 +13,7 @@
 #include "platform/win/Folders.h"
 #include "project/FrelDoc.h"
 #include "project/services/ProjectServices.h"
+#include "support/EditorFixture.h"
 #include "support/QtTestEnvironment.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/app/WidgetWindows.h"
@@ -28,24 +29,17 @@
 namespace {
 
 // The editor with a new project open; every dialog shown is checked to fit the screen.
-class EditorDialogs : public ::testing::Test {
+class EditorDialogs : public EditorFixture {
 protected:
     void SetUp() override
     {
-        std::filesystem::remove_all(GetDataFolder());
-        std::filesystem::create_directories(GetDataFolder());
-        ProjectServices services = GetProjectServices();
-        services.mainFrame = &windows;
-        services.dialogs = &dialogs;
-        scope = std::make_unique<CProjectServicesScope>(services);
-        app.SetWindows(&windows);
+        EditorFixture::SetUp();
         ASSERT_TRUE(app.InitInstance());
         runner.Queue(CGeneralPropertiesDlg::IDD, Fits(CScriptedModalRunner::PressOk));
         ASSERT_TRUE(Run(ID_FILE_NEW));
         doc = dynamic_cast<CFrelDoc*>(Frame().GetActiveDocument());
         ASSERT_NE(doc, nullptr);
     }
-    void TearDown() override { app.GetDocManager().CloseAllDocuments(); }
 
     CScriptedModalRunner::Action Fits(CScriptedModalRunner::Action then)
     {
@@ -56,15 +50,8 @@ protected:
             return then(d);
         };
     }
-    CMainFrame& Frame() { return *windows.GetMainFrame(); }
-    bool Run(UINT id) { return Frame().Actions().Execute(id); }
 
-    CFrelApp app;
-    CWidgetWindows windows{app};
-    CWidgetDialogFactory dialogs;
-    std::unique_ptr<CProjectServicesScope> scope;
     CScriptedModalRunner runner;
-    CScriptedPrompter prompter;
     CFrelDoc* doc = nullptr;
 };
 

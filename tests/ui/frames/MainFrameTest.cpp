@@ -19,6 +19,7 @@
 #include "platform/framework/ScriptedPrompter.h"
 #include "platform/win/Folders.h"
 #include "project/services/ProjectServices.h"
+#include "support/EditorFixture.h"
 #include "support/QtTestEnvironment.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/app/WidgetWindows.h"
@@ -38,27 +39,15 @@ namespace {
 
 // The application with its windows; the program folder is the test's, with the
 // sound component beside it.
-class Editor : public ::testing::Test {
+class Editor : public EditorFixture {
 protected:
     void SetUp() override
     {
-        std::filesystem::remove_all(GetDataFolder());
-        std::filesystem::create_directories(GetDataFolder());
-        ProjectServices services = GetProjectServices();
-        services.mainFrame = &windows;
-        services.dialogs = &dialogs;
-        scope = std::make_unique<CProjectServicesScope>(services);
-        app.SetWindows(&windows);
+        EditorFixture::SetUp();
         // New asks for the general properties: their defaults are taken.
         runner.SetStandingAnswer(128, CScriptedModalRunner::PressOk);
     }
-    void TearDown() override
-    {
-        app.GetDocManager().CloseAllDocuments();
-    }
 
-    CMainFrame& Frame() { return *windows.GetMainFrame(); }
-    bool Run(UINT id) { return Frame().Actions().Execute(id); }
     bool Enabled(UINT id)
     {
         Frame().Actions().UpdateAction(id);
@@ -67,11 +56,6 @@ protected:
     int FrameCount() { return int(Frame().GetMdiArea()->subWindowList().size()); }
     CString ProjectPath(const char* name) { return GetDataFolder() + name; }
 
-    CFrelApp app;
-    CWidgetWindows windows{app};
-    CWidgetDialogFactory dialogs;
-    std::unique_ptr<CProjectServicesScope> scope;
-    CScriptedPrompter prompter;
     CScriptedFileChooser chooser;
     CScriptedModalRunner runner;
 };

@@ -19,6 +19,7 @@
 #include "project/services/ProjectServices.h"
 #include "res/Strings.h"
 #include "res/toolbars/ToolBars.h"
+#include "support/EditorFixture.h"
 #include "support/QtTestEnvironment.h"
 #include "ui/app/WidgetWindows.h"
 #include "ui/commands/ActionRegistry.h"
@@ -34,26 +35,9 @@
 
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public EditorFixture {
 protected:
-    void SetUp() override
-    {
-        std::filesystem::remove_all(GetDataFolder());
-        std::filesystem::create_directories(GetDataFolder());
-        ProjectServices services = GetProjectServices();
-        services.mainFrame = &windows;
-        scope = std::make_unique<CProjectServicesScope>(services);
-        app.SetWindows(&windows);
-    }
-    void TearDown() override { app.GetDocManager().CloseAllDocuments(); }
-
-    CMainFrame& Frame() { return *windows.GetMainFrame(); }
-    bool Run(UINT id) { return Frame().Actions().Execute(id); }
-
-    CScriptedPrompter prompter;
-    CFrelApp app;
-    CWidgetWindows windows{app};
-    std::unique_ptr<CProjectServicesScope> scope;
+    MainWindow() : EditorFixture(false) {}
 };
 
 // Records the key presses a widget receives.
