@@ -63,6 +63,15 @@ struct Sources {
     CScriptedPrompter prompter;
 };
 
+// A clip shown at its frame on its strip.
+template <class Clip>
+Clip* Placed(Clip* clip, int frame, int strip)
+{
+    clip->SetPosition(CPoint(frame, strip));
+    clip->SetVisible(TRUE);
+    return clip;
+}
+
 void BuildTimeline(CFrelDoc& doc, const Sources& s)
 {
     doc.m_nFrameWidth = kWidth;
@@ -77,29 +86,15 @@ void BuildTimeline(CFrelDoc& doc, const Sources& s)
     const WAVEFORMATEX stereo{WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
     std::memcpy(doc.m_soundFormat.data(), &stereo, sizeof stereo);
 
-    auto* a = new CPaneAVI(s.folder + "a.avi", kRate, 0);
-    a->SetPosition(CPoint(0, 0));
-    a->SetVisible(TRUE);
-    doc.AddVideoClip(a);
-    auto* b = new CPaneAVI(s.folder + "b.avi", kRate, 0);
-    b->SetPosition(CPoint(kStartB, 2));
-    b->SetVisible(TRUE);
-    doc.AddVideoClip(b);
+    doc.AddVideoClip(Placed(new CPaneAVI(s.folder + "a.avi", kRate, 0), 0, 0));
+    doc.AddVideoClip(Placed(new CPaneAVI(s.folder + "b.avi", kRate, 0), kStartB, 2));
     CTransition transition;
     transition.m_params.m_strToolName = s.tools.GetTransitionTool(0)->m_strName;
     auto* tr = new CPaneTransition(transition, kRate);
     tr->SetLength(kDissolve);
-    tr->SetPosition(CPoint(kStartB, 1));
-    tr->SetVisible(TRUE);
-    doc.AddVideoClip(tr);
-    auto* sa = new CPaneSound(s.folder + "a.avi", kRate, 0);
-    sa->SetPosition(CPoint(0, 0));
-    sa->SetVisible(TRUE);
-    doc.AddSoundClip(sa);
-    auto* sb = new CPaneSound(s.folder + "b.avi", kRate, 0);
-    sb->SetPosition(CPoint(kStartB, 1));
-    sb->SetVisible(TRUE);
-    doc.AddSoundClip(sb);
+    doc.AddVideoClip(Placed(tr, kStartB, 1));
+    doc.AddSoundClip(Placed(new CPaneSound(s.folder + "a.avi", kRate, 0), 0, 0));
+    doc.AddSoundClip(Placed(new CPaneSound(s.folder + "b.avi", kRate, 0), kStartB, 1));
 }
 
 double Seconds(std::chrono::steady_clock::time_point since)

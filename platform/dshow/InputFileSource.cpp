@@ -404,15 +404,15 @@ void CInputFileSource::SeekTo(REFERENCE_TIME t)
         if (Landed(*ref, t, margin)) return;
     }
     // A seek to the start time of a sound whose first packets lie before it lands after
-    // them, and the decoder misses what they hold over: go back to the first packet.
-    if (t <= 0 && !ref->video && m_nFirstStream == ref->index && m_llFirstPos >= 0 &&
-        m_llFirstPts != AV_NOPTS_VALUE && m_llFirstPts < ref->origin) {
-        ClearPending();
-        if (av_seek_frame(m_ctx, -1, m_llFirstPos, AVSEEK_FLAG_BYTE) >= 0 && Landed(*ref, INT64_MAX / 4, margin)) return;
-    }
-    // Likewise where the sound is not the file's first stream: an indexed container
-    // goes back to the index's first entry by its time (bytes may not be seekable).
+    // them, and the decoder misses what they hold over: go back to the first packet, by
+    // its byte position when it was the file's first, else (bytes may not be seekable)
+    // by the time of an indexed container's first entry.
     if (t <= 0 && !ref->video) {
+        if (m_nFirstStream == ref->index && m_llFirstPos >= 0 && m_llFirstPts != AV_NOPTS_VALUE &&
+            m_llFirstPts < ref->origin) {
+            ClearPending();
+            if (av_seek_frame(m_ctx, -1, m_llFirstPos, AVSEEK_FLAG_BYTE) >= 0 && Landed(*ref, INT64_MAX / 4, margin)) return;
+        }
         AVStream* st = m_ctx->streams[ref->index];
         const AVIndexEntry* e = avformat_index_get_entries_count(st) > 0 ? avformat_index_get_entry(st, 0) : nullptr;
         if (e && e->timestamp < ref->origin) {
