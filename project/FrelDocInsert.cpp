@@ -7,8 +7,6 @@
 #include "platform/framework/MessageBox.h"
 #include "project/FrelDoc.h"
 #include "project/Groupper.h"
-#include "project/PanePict.h"
-#include "project/PaneSeq.h"
 #include "project/PaneTransition.h"
 #include "project/services/ProjectServices.h"
 #include "res/Strings.h"
@@ -110,26 +108,6 @@ BOOL CFrelDoc::AddSoundForMovie(CPane* picture, CPane* sound)
         sound->SetPosition(CPoint(0, 0));
     }
     return placedPicture && placedSound;
-}
-
-BOOL CFrelDoc::InsertPictureFile(const CString& path)
-{
-    try {
-        return PlaceVideoClip(new CPanePict(path, m_nFrameRate, m_nDisplayMode));
-    } catch (CFileException* e) {
-        delete e;
-        return FALSE;
-    }
-}
-
-BOOL CFrelDoc::InsertSequenceFile(const CString& path)
-{
-    try {
-        return PlaceVideoClip(new CPaneSeq(path, m_nFrameRate, m_nDisplayMode));
-    } catch (CFileException* e) {
-        delete e;
-        return FALSE;
-    }
 }
 
 BOOL CFrelDoc::InsertTransitionAtPoint(CPane* transition)

@@ -17,6 +17,8 @@
 #include "project/PaneAVI.h"
 #include "project/PaneDocSound.h"
 #include "project/PaneDocVideo.h"
+#include "project/PanePict.h"
+#include "project/PaneSeq.h"
 #include "project/PaneSound.h"
 #include "project/PaneTransition.h"
 #include "project/services/ProjectServices.h"
@@ -58,6 +60,20 @@ BOOL ReportFileException(const CString& path, CException* e)
     e->Delete();
     ReportNotInserted(path, reason.empty() ? CString("The file cannot be read.") : reason);
     return FALSE;
+}
+
+// A picture or a picture sequence; one that does not read is named to the user.
+template <class Clip>
+BOOL InsertPictureClip(CFrelDoc& doc, const CString& path)
+{
+    try {
+        return doc.PlaceVideoClip(new Clip(path, doc.m_nFrameRate, doc.m_nDisplayMode));
+    } catch (CMyException* e) {
+        e->Report();
+        return FALSE;
+    } catch (CFileException* e) {
+        return ReportFileException(path, e);
+    }
 }
 
 }
@@ -102,6 +118,10 @@ BOOL CFrelDoc::InsertSoundFile(const char* path, double inSeconds, double outSec
         return ReportFileException(name, e);
     }
 }
+
+BOOL CFrelDoc::InsertPictureFile(const CString& path) { return InsertPictureClip<CPanePict>(*this, path); }
+
+BOOL CFrelDoc::InsertSequenceFile(const CString& path) { return InsertPictureClip<CPaneSeq>(*this, path); }
 
 BOOL CFrelDoc::InsertProjectFile(const CString& path)
 {

@@ -77,7 +77,9 @@ TEST_F(Payloads, ATransitionIndexCountsOnlyInsideTheToolList)
     for (const Case& c : cases) {
         source.SetToolIndex(c.tool);
         EXPECT_EQ(bool(GetDraggedTransitionTool(data, &index)), c.taken) << c.tool;
-        if (c.taken) EXPECT_EQ(index, c.tool);
+        if (c.taken) {
+            EXPECT_EQ(index, c.tool);
+        }
     }
     EXPECT_EQ(CTransitionSource().GetToolIndex(), -1);
     // Short or long payloads are no index.

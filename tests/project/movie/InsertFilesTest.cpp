@@ -125,8 +125,12 @@ TEST_F(InsertFiles, UnreadableFilesInsertNothingAndSaySo)
     const std::string project = TestMediaFolder() + "/bad.frp";
     std::ofstream(project) << "not a project";
     EXPECT_FALSE(doc.InsertProjectFile(project));
+    const std::string picture = TestMediaFolder() + "/bad.png";
+    std::ofstream(picture) << "not a picture";
+    EXPECT_FALSE(doc.InsertPictureFile(picture));
     EXPECT_EQ(doc.GetClipCount(), 0);
-    EXPECT_EQ(prompter.Messages().size(), 3u);
+    ASSERT_EQ(prompter.Messages().size(), 4u);
+    EXPECT_NE(prompter.Messages()[3].text.find("bad.png"), CString::npos);
 }
 
 TEST_F(InsertFiles, ASoundFileGoesToTheFirstFreeStripAtTheInsertFrame)

@@ -170,7 +170,9 @@ TEST_F(ProjectFile, FlippedBytesAreRefusedOrReadNeverHalfTaken)
             CFrelDoc target(0);
             FillOther(target);
             const auto before = Snapshot(target);
-            if (!Loads(flipped, target)) ASSERT_EQ(Snapshot(target), before) << at;
+            if (!Loads(flipped, target)) {
+                ASSERT_EQ(Snapshot(target), before) << at;
+            }
         }
     }
 }

@@ -311,7 +311,9 @@ TEST(SaveSchemeDlg, NamesTakeOneTo255Bytes)
         EXPECT_EQ(dlg.Control<QPushButton>(IDOK)->isEnabled(), c.okEnabled);
         dlg.Control<QPushButton>(IDOK)->click();
         EXPECT_EQ(dlg.result() == IDOK, c.okEnabled);
-        if (c.okEnabled) EXPECT_EQ(dlg.m_strName.size(), size_t(c.bytes));
+        if (c.okEnabled) {
+            EXPECT_EQ(dlg.m_strName.size(), size_t(c.bytes));
+        }
     }
 }
 

@@ -205,7 +205,9 @@ TEST(MainWindowScreen, UnderXvfbTheScreenShowsTheBandsTheMdiAreaAndTheWindows)
         for (int y = w.top(); y <= w.bottom(); y += 5)
             outside.insert(outside.end(), {{w.left() - 1, y}, {w.right() + 1, y}});
         for (QPoint p : outside)
-            if (mdi.contains(p) && !covered(p)) EXPECT_TRUE(Same(shot.pixel(p), background)) << p.x() << "," << p.y();
+            if (mdi.contains(p) && !covered(p)) {
+                EXPECT_TRUE(Same(shot.pixel(p), background)) << p.x() << "," << p.y();
+            }
     }
 
     // The toolbar band beyond its last button shows its background in interface
