@@ -1,6 +1,6 @@
 // Maximum: dilation per channel over the window.
+#include "lib/Zuapi/tools/ExtremeFilter.h"
 #include "lib/Zuapi/tools/HostToolFns.h"
-#include "lib/Zuapi/tools/ToolSupport.h"
 
 using namespace hosttools;
 
@@ -9,7 +9,8 @@ int RunMaximumEffect(const ToolImageView& src, ToolImageView& dst, const int* va
     if (!ValidToolViews(src, dst))
         return kToolBadImage;
     const ToolSource source(src, dst);
-    ExtremeFilter filter;
-    filter.Run(source.View(), dst.bits, dst.stride, ReadToolWindow(values, valueCount, 7), true);
+    // Kept for the next frame, so that its buffers are not faulted in again.
+    thread_local ExtremeFilter filter;
+    filter.Run(source.View(), dst.bits, dst.stride, ReadToolWindow(values, valueCount, 7), ExtremeKind::kMax);
     return 0;
 }

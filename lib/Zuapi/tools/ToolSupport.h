@@ -159,15 +159,4 @@ inline void CatchUpWindow(T* k, int& upTo, int x, int rx, int width, const T* co
     upTo = x;
 }
 
-// Dilation (isMax) or erosion per channel over a rectangular window, separable and
-// independent of the window size (van Herk / Gil-Werman).
-class ExtremeFilter {
-public:
-    void Run(const ToolImageView& src, BYTE* dst, std::ptrdiff_t dstStride, ToolWindow window, bool isMax);
-
-private:
-    std::vector<BYTE> m_mid; // horizontal pass result, tightly packed
-    std::vector<BYTE> m_pad, m_g, m_h;
-};
-
 } // namespace hosttools

@@ -165,8 +165,9 @@ TEST_P(ExactTools, SmallImagesWithOddStrides)
     }
 }
 
-// The small windows of graham and the median run several pixels at a time: every instruction
-// set gives the same bytes, on images narrower than a vector and on rows that end inside one.
+// The small windows of graham and the median, and every window of the maximum, minimum and
+// outline, run several pixels at a time: every instruction set gives the same bytes, on images
+// narrower than a vector and on rows that end inside one.
 struct VectorCase {
     const char* tool;
     Reference ref;
@@ -201,7 +202,10 @@ TEST_P(VectorWindows, EverySimdTargetMatchesDirectComputation)
 
 INSTANTIATE_TEST_SUITE_P(Tools, VectorWindows,
     testing::Values(VectorCase{"graham_filt", GrahamRef, [](int ww, int wh) { return ww * wh <= 121; }},
-        VectorCase{"median_filt", MedianRef, [](int ww, int wh) { return ww <= 15 && wh <= 11; }}),
+        VectorCase{"median_filt", MedianRef, [](int ww, int wh) { return ww <= 15 && wh <= 11; }},
+        VectorCase{"maximum_effect", MaxRef, [](int, int) { return true; }},
+        VectorCase{"minimum_effect", MinRef, [](int, int) { return true; }},
+        VectorCase{"outline_filt", OutlineRef, [](int, int) { return true; }}),
     [](const testing::TestParamInfo<VectorCase>& info) { return std::string(info.param.tool); });
 
 INSTANTIATE_TEST_SUITE_P(Tools, ExactTools,
