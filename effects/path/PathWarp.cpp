@@ -128,6 +128,19 @@ inline int SkipBytes(const BYTE* row, int from, int to, BYTE value)
     return x;
 }
 
+// n pixels of one colour from p on, the filled part doubled by each copy.
+inline void FillPixels(BYTE* p, int n, int b, int g, int r)
+{
+    if (n <= 0) return;
+    if (b == g && g == r) {
+        std::memset(p, b, size_t(n) * 3);
+        return;
+    }
+    p[0] = BYTE(b), p[1] = BYTE(g), p[2] = BYTE(r);
+    const size_t total = size_t(n) * 3;
+    for (size_t done = 3; done < total; done *= 2) std::memcpy(p + done, p, std::min(done, total - done));
+}
+
 // u and v lie in 0..W and 0..H; the limit only keeps a damaged mask size harmless.
 inline int Fixed(double c) { return int(std::clamp(c * 1024, -1.0e9, 1.0e9)); }
 
@@ -200,7 +213,7 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
 
     const int64_t uLimit = int64_t(w) * 1024, vLimit = int64_t(h) * 1024;
     for (int r = 0; r < h; ++r) {
-        BYTE* out = bits + size_t(r) * stride;
+        BYTE* const rowStart = bits + size_t(r) * stride;
         // A picture taller or wider than the mask is outside it there.
         const BYTE* maskRow =
             (m_pMaskBits && r < m_nMaskHeight) ? m_pMaskBits + size_t(r) * size_t(m_nMaskStride) : nullptr;
@@ -217,40 +230,22 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
         }
         for (; x < end; ++x) map.Map(row, x, rowU[x], rowV[x]);
 
-        BYTE* const rowStart = out;
         BYTE* const maskOut = mask ? mask + size_t(r) * planeSize.stride : nullptr;
         BYTE* const scaleOut = scale ? scale + size_t(r) * planeSize.stride : nullptr;
-        int sampledUpTo = 0;  // runs inside the mask before this went to the row sampler
-        for (x = 0; x < w; ++x, out += 3) {
-            const int m = x < end ? maskRow[x] : 255;
-            if (m == 255) {
-                out[0] = BYTE(outB);
-                out[1] = BYTE(outG);
-                out[2] = BYTE(outR);
-                continue;
-            }
-            if (m == 0 && smooth && x >= sampledUpTo) {
-                const int runEnd = SkipBytes(maskRow, x, end, 0);
-                sampledUpTo = runEnd;
-                const int done = SampleWarpRow(sampler, rowU, rowV, x, runEnd, rowStart, maskOut, scaleOut);
-                if (done > x) {
-                    x = done - 1;
-                    out = rowStart + size_t(x) * 3;
-                    continue;
-                }
-            }
-            const double u = rowU[x], v = rowV[x];
+        auto warpPixel = [&](int px, int m) {
+            BYTE* const out = rowStart + size_t(px) * 3;
+            const double u = rowU[px], v = rowV[px];
             if (m != 0) {
                 // An anti-aliased edge: the picture blended into the outside colour.
                 const COLORREF s = source.GetPixel(int(u), int(v));
                 out[0] = BYTE((GetBValue(s) * (255 - m) + outB * m) / 255);
                 out[1] = BYTE((GetGValue(s) * (255 - m) + outG * m) / 255);
                 out[2] = BYTE((GetRValue(s) * (255 - m) + outR * m) / 255);
-                continue;
+                return;
             }
             int bu = Fixed(u), bv = Fixed(v);
             if (!smooth) {
-                SetPixel(bits, stride, w, h, x, r, source.GetPixel(int(u), int(v)));
+                SetPixel(bits, stride, w, h, px, r, source.GetPixel(int(u), int(v)));
             } else if (bu < 0 || bu > uLimit || bv < 0 || bv > vLimit) {
                 out[0] = out[1] = out[2] = 0;
             } else {
@@ -267,9 +262,28 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
                     if (!old) continue;
                     const BYTE value = smooth ? SamplePlane(old, planeSize, bu, bv)
                                               : old[size_t(bv / 1024) * planeSize.stride + size_t(bu / 1024)];
-                    SetPlaneByte(p == 0 ? mask : scale, planeSize, x, r, value);
+                    SetPlaneByte(p == 0 ? mask : scale, planeSize, px, r, value);
                 }
             }
+        };
+        for (x = 0; x < w;) {
+            const int m = x < end ? maskRow[x] : 255;
+            if (m == 255) {
+                // Outside: the whole run at once; beyond the span the rest of the row.
+                const int runEnd = x < end ? SkipBytes(maskRow, x, end, 255) : end;
+                const int stop = runEnd == end ? w : runEnd;
+                FillPixels(rowStart + size_t(x) * 3, stop - x, outB, outG, outR);
+                x = stop;
+                continue;
+            }
+            if (m == 0 && smooth) {
+                // Wholly inside: whole vectors through the row sampler, the rest one by one.
+                const int runEnd = SkipBytes(maskRow, x, end, 0);
+                for (x = SampleWarpRow(sampler, rowU, rowV, x, runEnd, rowStart, maskOut, scaleOut); x < runEnd; ++x)
+                    warpPixel(x, 0);
+                continue;
+            }
+            warpPixel(x++, m);
         }
     }
 }

@@ -139,6 +139,43 @@ struct Frame {
     }
 };
 
+// Warps a random picture of w x h through the node, fast and by the reference, in both
+// modes, and expects the same bytes and planes.
+void ExpectSameWarp(int round, int w, int h, bool planes, int planeStride, std::mt19937& rng,
+                    const CPathParameters& node)
+{
+    CPath path;
+    for (auto& n : path.m_Nodes) n->m_crOutframe = node.m_crOutframe;
+    // Frames equal to, smaller and larger than the picture.
+    const int fw = rng() % 4 == 0 ? w + int(rng() % 5) - 2 : w, fh = rng() % 4 == 0 ? h + int(rng() % 5) - 2 : h;
+    const CRect frame(0, 0, std::max(1, fw), std::max(1, fh));
+    path.PrepareWarpMask(&frame);
+    path.DrawWarpMask(node);
+    for (const BOOL smooth : {TRUE, FALSE}) {
+        std::mt19937 a(round * 2 + smooth), b(round * 2 + smooth);
+        Frame fast(w, h, planeStride, planes, a), slow(w, h, planeStride, planes, b);
+        path.Warp(node, &fast.image, smooth);
+        ReferenceWarp(path, &slow.image, smooth);
+        SCOPED_TRACE(testing::Message() << "round " << round << " " << w << "x" << h << " smooth " << smooth
+                                        << " angle " << node.m_nAngle);
+        ASSERT_EQ(fast.Bytes(), slow.Bytes());
+        ASSERT_EQ(fast.mask, slow.mask);
+        ASSERT_EQ(fast.scale, slow.scale);
+    }
+}
+
+int RandomPlaneStride(std::mt19937& rng, int w) { return ((w + 3) & ~3) + int(rng() % 3) * 1 + (rng() % 2 ? 1 : 0); }
+
+CPathParameters RandomNode(std::mt19937& rng, int angle)
+{
+    CPathParameters node;
+    node.m_nAngle = angle;
+    node.m_nScale = int(rng() % 160);
+    node.m_ptPosition = CPoint(int(rng() % 12000) - 1000, int(rng() % 12000) - 1000);
+    node.m_crOutframe = RGB(rng() % 256, rng() % 256, rng() % 256);
+    return node;
+}
+
 }  // namespace
 
 TEST(PathWarpReference, RandomPicturesPlanesAndNodesGiveTheSameBytes)
@@ -149,29 +186,26 @@ TEST(PathWarpReference, RandomPicturesPlanesAndNodesGiveTheSameBytes)
             const int w = round < 200 ? 1 + round % 9 : 10 + int(rng() % 90);
             const int h = round < 200 ? 1 + (round / 9) % 9 : 10 + int(rng() % 70);
             const bool planes = rng() % 2 != 0;
-            const int planeStride = ((w + 3) & ~3) + int(rng() % 3) * 1 + (rng() % 2 ? 1 : 0);
-            CPathParameters node;
-            node.m_nAngle = int(rng() % 721) - 360;
-            node.m_nScale = int(rng() % 160);
-            node.m_ptPosition = CPoint(int(rng() % 12000) - 1000, int(rng() % 12000) - 1000);
-            node.m_crOutframe = RGB(rng() % 256, rng() % 256, rng() % 256);
-            CPath path;
-            for (auto& n : path.m_Nodes) n->m_crOutframe = node.m_crOutframe;
-            // Frames equal to, smaller and larger than the picture.
-            const int fw = rng() % 4 == 0 ? w + int(rng() % 5) - 2 : w, fh = rng() % 4 == 0 ? h + int(rng() % 5) - 2 : h;
-            const CRect frame(0, 0, std::max(1, fw), std::max(1, fh));
-            path.PrepareWarpMask(&frame);
-            path.DrawWarpMask(node);
-            for (const BOOL smooth : {TRUE, FALSE}) {
-                std::mt19937 a(round * 2 + smooth), b(round * 2 + smooth);
-                Frame fast(w, h, planeStride, planes, a), slow(w, h, planeStride, planes, b);
-                path.Warp(node, &fast.image, smooth);
-                ReferenceWarp(path, &slow.image, smooth);
-                SCOPED_TRACE(testing::Message() << "round " << round << " " << w << "x" << h << " smooth " << smooth);
-                ASSERT_EQ(fast.Bytes(), slow.Bytes());
-                ASSERT_EQ(fast.mask, slow.mask);
-                ASSERT_EQ(fast.scale, slow.scale);
-            }
+            const int planeStride = RandomPlaneStride(rng, w);
+            const int angle = int(rng() % 721) - 360;
+            ExpectSameWarp(round, w, h, planes, planeStride, rng, RandomNode(rng, angle));
+            if (HasFatalFailure()) return;
+        }
+    });
+}
+
+// Right angles put two edges parallel to the rows, whose coordinate is the same along a row.
+TEST(PathWarpReference, RightAnglesGiveTheSameBytes)
+{
+    ForEachSimdTarget([] {
+        std::mt19937 rng(90);
+        for (int round = 0; round < 120; ++round) {
+            const int w = round < 40 ? 1 + round % 9 : 10 + int(rng() % 90);
+            const int h = round < 40 ? 1 + int(rng() % 9) : 10 + int(rng() % 70);
+            const bool planes = rng() % 2 != 0;
+            const int planeStride = RandomPlaneStride(rng, w);
+            ExpectSameWarp(round, w, h, planes, planeStride, rng, RandomNode(rng, 90 * (round % 9) - 360));
+            if (HasFatalFailure()) return;
         }
     });
 }
