@@ -1,105 +1,150 @@
 #include "media/BlurRecursion.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "media/BlurRecursion.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
+
+// Each line's samples go through memory once in each direction: the forward pass
+// converts the bytes and keeps the samples and its outputs; the backward pass keeps
+// only its last outputs, adds them to the forward ones and writes the bytes. The
+// newest output of each recursion, on which the next one waits, stays in a register.
+#ifndef MEDIA_BLURRECURSION_RING
+#define MEDIA_BLURRECURSION_RING
+namespace blurrecursion {
+// Older backward outputs are kept for this many samples (a power of 2 above 4).
+constexpr ptrdiff_t kRing = 8;
+}
+#endif
 
 HWY_BEFORE_NAMESPACE();
 namespace blurrecursion {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Four vectors of lines a group, so that four recursions of each direction run at once.
-int LinesAtOnce() { return int(4 * hn::Lanes(hn::ScalableTag<double>())); }
+// Four vectors of lines a group, so that enough recursions run at once to hide
+// the wait of each on its previous output.
+constexpr int kVectors = 4;
 
-// Output k of the forward and output m of the backward recursion; `inside` of the
-// older terms lie within the line, the others continue the end sample and its steady state.
-template <int inside, class D>
-HWY_INLINE void Recur(D d, const BlurCoefficients& c, const double* x, double* yp, double* ym, int k, int m, int lines)
+int LinesAtOnce() { return int(kVectors * hn::Lanes(hn::ScalableTag<double>())); }
+
+template <int inside>
+using Inside = std::integral_constant<int, inside>;
+
+// Forward output k of one vector of lines, from its bytes `in`; x and y point at sample
+// k of the samples and outputs (`row` doubles a sample), `first` at sample 0. `inside`
+// of the older terms lie within the line, the others continue its first sample.
+template <int inside, class D, class V = hn::Vec<D>>
+HWY_INLINE V Forward(D d, const BlurCoefficients& c, const BYTE* in, double* x, double* y, ptrdiff_t row, V last,
+                     const double* first)
 {
-    const ptrdiff_t n = ptrdiff_t(hn::Lanes(d));
-    using V = hn::Vec<D>;
-    // Term 0 of the forward recursion, 0 + (n0 x - 0 x 0), is n0 x itself; the backward
-    // one, with n0 and d0 both 0, is 0.
-    const V np0 = hn::Set(d, c.nPlus[0]);
-    const double* x0 = x + ptrdiff_t(k) * lines;
-    V a0 = hn::Mul(np0, hn::LoadU(d, x0)), a1 = hn::Mul(np0, hn::LoadU(d, x0 + n));
-    V a2 = hn::Mul(np0, hn::LoadU(d, x0 + 2 * n)), a3 = hn::Mul(np0, hn::LoadU(d, x0 + 3 * n));
-    V b0 = hn::Zero(d), b1 = b0, b2 = b0, b3 = b0;
-    // One term of one vector of lines: acc += nc x - dc y.
-    auto term = [&](V& acc, const V& nc, const V& dc, const double* xs, const double* ys) {
-        acc = hn::Add(acc, hn::Sub(hn::Mul(nc, hn::LoadU(d, xs)), hn::Mul(dc, hn::LoadU(d, ys))));
-    };
-    for (int i = 1; i <= inside; ++i) {
-        const double* xp = x + ptrdiff_t(k - i) * lines;
-        const double* xm = x + ptrdiff_t(m + i) * lines;
-        const double* yo = yp + ptrdiff_t(k - i) * lines;
-        const double* zo = ym + ptrdiff_t(m + i) * lines;
-        const V np = hn::Set(d, c.nPlus[i]), dp = hn::Set(d, c.dPlus[i]);
-        const V nm = hn::Set(d, c.nMinus[i]), dm = hn::Set(d, c.dMinus[i]);
-        term(a0, np, dp, xp, yo);
-        term(a1, np, dp, xp + n, yo + n);
-        term(a2, np, dp, xp + 2 * n, yo + 2 * n);
-        term(a3, np, dp, xp + 3 * n, yo + 3 * n);
-        term(b0, nm, dm, xm, zo);
-        term(b1, nm, dm, xm + n, zo + n);
-        term(b2, nm, dm, xm + 2 * n, zo + 2 * n);
-        term(b3, nm, dm, xm + 3 * n, zo + 3 * n);
-    }
-    const double* iPlus = x;
-    const double* iMinus = x + ptrdiff_t(k + m) * lines;  // the last sample
-    for (int i = inside + 1; i <= 4; ++i) {
-        const V fp = hn::Set(d, c.nPlus[i] - c.bdPlus[i]), fm = hn::Set(d, c.nMinus[i] - c.bdMinus[i]);
-        a0 = hn::Add(a0, hn::Mul(fp, hn::LoadU(d, iPlus)));
-        a1 = hn::Add(a1, hn::Mul(fp, hn::LoadU(d, iPlus + n)));
-        a2 = hn::Add(a2, hn::Mul(fp, hn::LoadU(d, iPlus + 2 * n)));
-        a3 = hn::Add(a3, hn::Mul(fp, hn::LoadU(d, iPlus + 3 * n)));
-        b0 = hn::Add(b0, hn::Mul(fm, hn::LoadU(d, iMinus)));
-        b1 = hn::Add(b1, hn::Mul(fm, hn::LoadU(d, iMinus + n)));
-        b2 = hn::Add(b2, hn::Mul(fm, hn::LoadU(d, iMinus + 2 * n)));
-        b3 = hn::Add(b3, hn::Mul(fm, hn::LoadU(d, iMinus + 3 * n)));
-    }
-    double* out = yp + ptrdiff_t(k) * lines;
-    hn::StoreU(a0, d, out);
-    hn::StoreU(a1, d, out + n);
-    hn::StoreU(a2, d, out + 2 * n);
-    hn::StoreU(a3, d, out + 3 * n);
-    out = ym + ptrdiff_t(m) * lines;
-    hn::StoreU(b0, d, out);
-    hn::StoreU(b1, d, out + n);
-    hn::StoreU(b2, d, out + 2 * n);
-    hn::StoreU(b3, d, out + 3 * n);
+    const hn::Rebind<int32_t, D> di;
+    const hn::Rebind<uint8_t, D> d8;
+    const V xk = hn::PromoteTo(d, hn::PromoteTo(di, hn::LoadU(d8, in)));
+    hn::StoreU(xk, d, x);
+    // Term 0, 0 + (n0 x - 0 x 0), is n0 x itself.
+    V acc = hn::Mul(hn::Set(d, c.nPlus[0]), xk);
+    if constexpr (inside >= 1)
+        acc = hn::Add(acc, hn::Sub(hn::Mul(hn::Set(d, c.nPlus[1]), hn::LoadU(d, x - row)),
+                                   hn::Mul(hn::Set(d, c.dPlus[1]), last)));
+    for (int i = 2; i <= inside; ++i)
+        acc = hn::Add(acc, hn::Sub(hn::Mul(hn::Set(d, c.nPlus[i]), hn::LoadU(d, x - i * row)),
+                                   hn::Mul(hn::Set(d, c.dPlus[i]), hn::LoadU(d, y - i * row))));
+    for (int i = inside + 1; i <= 4; ++i)
+        acc = hn::Add(acc, hn::Mul(hn::Set(d, c.nPlus[i] - c.bdPlus[i]), hn::LoadU(d, first)));
+    hn::StoreU(acc, d, y);
+    return acc;
 }
 
-void Run(const BlurCoefficients& c, const BYTE* in, double* x, double* yp, double* ym, BYTE* out, int n, int lines)
+// Backward output m of one vector of lines, added to forward output `yPlus` and written
+// as bytes to `out`; x points at sample m, `ring` at this vector's older backward
+// outputs, `last` at the line's last sample. The backward recursion's term 0 is 0, and
+// adding to 0 changes no value that reaches a byte, so the first term starts the sum.
+template <int inside, class D, class V = hn::Vec<D>>
+HWY_INLINE V Backward(D d, const BlurCoefficients& c, const double* x, const double* yPlus, double* ring, int m,
+                      ptrdiff_t row, V next, const double* last, BYTE* out)
 {
+    V acc;
+    if constexpr (inside >= 1)
+        acc = hn::Sub(hn::Mul(hn::Set(d, c.nMinus[1]), hn::LoadU(d, x + row)), hn::Mul(hn::Set(d, c.dMinus[1]), next));
+    else
+        acc = hn::Mul(hn::Set(d, c.nMinus[1] - c.bdMinus[1]), hn::LoadU(d, last));
+    for (int i = 2; i <= inside; ++i)
+        acc = hn::Add(acc, hn::Sub(hn::Mul(hn::Set(d, c.nMinus[i]), hn::LoadU(d, x + i * row)),
+                                   hn::Mul(hn::Set(d, c.dMinus[i]), hn::LoadU(d, ring + ((m + i) & (kRing - 1)) * row))));
+    for (int i = std::max(inside + 1, 2); i <= 4; ++i)
+        acc = hn::Add(acc, hn::Mul(hn::Set(d, c.nMinus[i] - c.bdMinus[i]), hn::LoadU(d, last)));
+    hn::StoreU(acc, d, ring + (m & (kRing - 1)) * row);
+
+    // The sum in single precision, limited to 0..255 and rounded to the nearest, halves
+    // to even, by adding 2^23: the float's low mantissa byte is then the result.
+    const hn::Rebind<float, D> df;
+    const hn::Rebind<uint32_t, D> du;
+    const hn::Rebind<uint8_t, D> d8;
+    const auto v = hn::Min(hn::Max(hn::DemoteTo(df, hn::Add(hn::LoadU(d, yPlus), acc)), hn::Zero(df)),
+                           hn::Set(df, 255.0f));
+    hn::StoreU(hn::TruncateTo(d8, hn::BitCast(du, hn::Add(v, hn::Set(df, 8388608.0f)))), d8, out);
+    return acc;
+}
+
+void Run(const BlurCoefficients& coefficients, BYTE* samples, ptrdiff_t step, int n, double* work)
+{
+    // A copy that no store can reach, so that the factors stay in registers.
+    const BlurCoefficients c = coefficients;
     const hn::ScalableTag<double> d;
-    const hn::Rebind<int32_t, decltype(d)> di;
-    const hn::Rebind<float, decltype(d)> df;
-    const hn::Rebind<uint8_t, decltype(d)> d8;
-    const size_t count = size_t(n) * size_t(lines);
-    const size_t step = hn::Lanes(d);
-    for (size_t i = 0; i < count; i += step)
-        hn::StoreU(hn::PromoteTo(d, hn::PromoteTo(di, hn::LoadU(d8, in + i))), d, x + i);
-    for (int k = 0; k < n; ++k) {
-        const int m = n - 1 - k;
-        switch (k < 4 ? k : 4) {
-        case 0: Recur<0>(d, c, x, yp, ym, k, m, lines); break;
-        case 1: Recur<1>(d, c, x, yp, ym, k, m, lines); break;
-        case 2: Recur<2>(d, c, x, yp, ym, k, m, lines); break;
-        case 3: Recur<3>(d, c, x, yp, ym, k, m, lines); break;
-        default: Recur<4>(d, c, x, yp, ym, k, m, lines); break;
+    const ptrdiff_t lanes = ptrdiff_t(hn::Lanes(d)), row = kVectors * lanes;
+    double* const x = work;
+    double* const yPlus = work + n * row;
+    double* const ring = yPlus + n * row;
+    auto l0 = hn::Zero(d), l1 = l0, l2 = l0, l3 = l0;
+
+    auto forward = [&](auto inside, int k) {
+        constexpr int t = decltype(inside)::value;
+        const BYTE* in = samples + k * step;
+        double* xk = x + k * row;
+        double* yk = yPlus + k * row;
+        l0 = Forward<t>(d, c, in, xk, yk, row, l0, x);
+        l1 = Forward<t>(d, c, in + lanes, xk + lanes, yk + lanes, row, l1, x + lanes);
+        l2 = Forward<t>(d, c, in + 2 * lanes, xk + 2 * lanes, yk + 2 * lanes, row, l2, x + 2 * lanes);
+        l3 = Forward<t>(d, c, in + 3 * lanes, xk + 3 * lanes, yk + 3 * lanes, row, l3, x + 3 * lanes);
+    };
+    auto backward = [&](auto inside, int m) {
+        constexpr int t = decltype(inside)::value;
+        BYTE* out = samples + m * step;
+        const double* xm = x + m * row;
+        const double* ym = yPlus + m * row;
+        const double* end = x + (n - 1) * row;
+        l0 = Backward<t>(d, c, xm, ym, ring, m, row, l0, end, out);
+        l1 = Backward<t>(d, c, xm + lanes, ym + lanes, ring + lanes, m, row, l1, end + lanes, out + lanes);
+        l2 = Backward<t>(d, c, xm + 2 * lanes, ym + 2 * lanes, ring + 2 * lanes, m, row, l2, end + 2 * lanes,
+                         out + 2 * lanes);
+        l3 = Backward<t>(d, c, xm + 3 * lanes, ym + 3 * lanes, ring + 3 * lanes, m, row, l3, end + 3 * lanes,
+                         out + 3 * lanes);
+    };
+
+    // The first four outputs of each direction reach past the line's end.
+    const int head = std::min(n, 4);
+    for (int k = 0; k < head; ++k) {
+        switch (k) {
+        case 0: forward(Inside<0>(), k); break;
+        case 1: forward(Inside<1>(), k); break;
+        case 2: forward(Inside<2>(), k); break;
+        default: forward(Inside<3>(), k); break;
         }
     }
-    // The sum in single precision, limited to 0..255 and rounded to the nearest, halves
-    // to even: adding and taking away 2^23 does that for a float in 0..255.
-    const auto zero = hn::Zero(df), top = hn::Set(df, 255.0f), shift = hn::Set(df, 8388608.0f);
-    for (size_t i = 0; i < count; i += step) {
-        const auto v = hn::DemoteTo(df, hn::Add(hn::LoadU(d, yp + i), hn::LoadU(d, ym + i)));
-        const auto rounded = hn::Sub(hn::Add(hn::Min(hn::Max(v, zero), top), shift), shift);
-        hn::StoreU(hn::DemoteTo(d8, hn::ConvertTo(di, rounded)), d8, out + i);
+    for (int k = 4; k < n; ++k) forward(Inside<4>(), k);
+    for (int k = 0; k < head; ++k) {
+        switch (k) {
+        case 0: backward(Inside<0>(), n - 1); break;
+        case 1: backward(Inside<1>(), n - 2); break;
+        case 2: backward(Inside<2>(), n - 3); break;
+        default: backward(Inside<3>(), n - 4); break;
+        }
     }
+    for (int m = n - 5; m >= 0; --m) backward(Inside<4>(), m);
 }
 
 }  // namespace HWY_NAMESPACE
@@ -114,9 +159,10 @@ HWY_EXPORT(Run);
 
 int BlurLinesAtOnce() { return HWY_DYNAMIC_DISPATCH(blurrecursion::LinesAtOnce)(); }
 
-void RunBlurRecursions(const BlurCoefficients& c, const BYTE* in, double* x, double* yPlus, double* yMinus, BYTE* out,
-                       int n, int lines)
+size_t BlurWorkSize(int n, int lines) { return (2 * size_t(n) + size_t(blurrecursion::kRing)) * size_t(lines); }
+
+void RunBlurRecursions(const BlurCoefficients& c, BYTE* samples, ptrdiff_t step, int n, double* work)
 {
-    HWY_DYNAMIC_DISPATCH(blurrecursion::Run)(c, in, x, yPlus, yMinus, out, n, lines);
+    HWY_DYNAMIC_DISPATCH(blurrecursion::Run)(c, samples, step, n, work);
 }
 #endif

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "platform/win/WinTypes.h"
 
 // The two recursions of the Gaussian blur over a group of lines side by side, several
@@ -13,8 +15,10 @@ struct BlurCoefficients {
 int BlurLinesAtOnce();
 constexpr int kMaxBlurLines = 32;
 
-// `in` holds n samples of `lines` lines interleaved (sample k of line j at k * lines + j);
-// x, yPlus and yMinus, laid out alike, are working space; `out` receives each output
-// in single precision, rounded to the nearest (halves to even) and limited to 0..255.
-void RunBlurRecursions(const BlurCoefficients& c, const BYTE* in, double* x, double* yPlus, double* yMinus, BYTE* out,
-                       int n, int lines);
+// Doubles of working space RunBlurRecursions needs for lines of n samples.
+size_t BlurWorkSize(int n, int lines);
+
+// Filters in place one group of BlurLinesAtOnce() lines of n samples: sample k of line j
+// is the byte samples[k * step + j]. Each output is taken in single precision, rounded
+// to the nearest (halves to even) and limited to 0..255. `work` holds BlurWorkSize doubles.
+void RunBlurRecursions(const BlurCoefficients& c, BYTE* samples, ptrdiff_t step, int n, double* work);

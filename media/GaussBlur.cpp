@@ -1,5 +1,6 @@
 #include "media/GaussBlur.h"
 
+#include "media/BlurLines.h"
 #include "media/BlurRecursion.h"
 
 #include <algorithm>
@@ -64,56 +65,18 @@ bool CoefficientsForSize(double size, Coefficients& c)
     return true;
 }
 
-// Samples and outputs of one group of lines, interleaved, sized once per blur call.
-struct LineBuffers {
-    LineBuffers(size_t n, int lines)
-        : lines(lines), in(n * size_t(lines)), out(in.size()), x(in.size()), yPlus(in.size()), yMinus(in.size())
-    {
-    }
-    int lines;
-    std::vector<BYTE> in, out;
-    std::vector<double> x, yPlus, yMinus;
+// Working space kept by each thread from one blur to the next, so that no frame allocates.
+struct BlurBuffers {
+    std::vector<double> work;
+    std::vector<BYTE> lines;  // the groups of lines gathered side by side, one per channel
 };
 
-// Copies the bytes of one sample of a whole group with a size known when compiled.
-inline void CopyLanes(BYTE* to, const BYTE* from, int lanes, int lines)
+BlurBuffers& Buffers(size_t workSize, size_t lineBytes)
 {
-    if (lanes == lines && lines == 16)
-        std::memcpy(to, from, 16);
-    else if (lanes == lines && lines == 32)
-        std::memcpy(to, from, 32);
-    else
-        std::memcpy(to, from, size_t(lanes));
-}
-
-// Filters in place the `lanes` lines of n samples starting at `starts`, samples
-// `step` bytes apart. Unused lanes run on zeros and are dropped.
-void FilterLines(const Coefficients& c, BYTE* const* starts, int lanes, ptrdiff_t step, int n, LineBuffers& buf)
-{
-    const int lines = buf.lines;
-    BYTE* in = buf.in.data();
-    const BYTE* out = buf.out.data();
-    // Lines that start side by side (the columns) move a row of bytes at a time.
-    const bool adjacent = starts[lanes - 1] == starts[0] + (lanes - 1);
-    if (lanes < lines) std::fill(buf.in.begin(), buf.in.end(), BYTE(0));
-    if (adjacent) {
-        for (int k = 0; k < n; ++k, in += lines) CopyLanes(in, starts[0] + step * k, lanes, lines);
-    } else {
-        // One line at a time: its samples go `lines` apart.
-        for (int j = 0; j < lanes; ++j) {
-            const BYTE* from = starts[j];
-            for (int k = 0; k < n; ++k) in[size_t(k) * size_t(lines) + size_t(j)] = from[step * k];
-        }
-    }
-    RunBlurRecursions(c, buf.in.data(), buf.x.data(), buf.yPlus.data(), buf.yMinus.data(), buf.out.data(), n, lines);
-    if (adjacent) {
-        for (int k = 0; k < n; ++k, out += lines) CopyLanes(starts[0] + step * k, out, lanes, lines);
-    } else {
-        for (int j = 0; j < lanes; ++j) {
-            BYTE* to = starts[j];
-            for (int k = 0; k < n; ++k) to[step * k] = out[size_t(k) * size_t(lines) + size_t(j)];
-        }
-    }
+    thread_local BlurBuffers buffers;
+    if (buffers.work.size() < workSize) buffers.work.resize(workSize);
+    if (buffers.lines.size() < lineBytes) buffers.lines.resize(lineBytes);
+    return buffers;
 }
 
 // Runs the vertical, then the horizontal pass over `channels` interleaved channels.
@@ -123,24 +86,37 @@ void Blur(int width, int height, int stride, BYTE* pixels, double size, int chan
     Coefficients c;
     if (!CoefficientsForSize(size, c)) return;
     const int lines = BlurLinesAtOnce();
-    LineBuffers buf(size_t(std::max(width, height)), lines);
-    BYTE* starts[kMaxBlurLines];
-    // Columns: the bytes of a row, each a line down the picture.
+    const int longest = std::max(width, height);
+    const size_t groupBytes = size_t(longest) * size_t(lines);
+    BlurBuffers& buf = Buffers(BlurWorkSize(longest, lines), groupBytes * size_t(channels));
+    double* work = buf.work.data();
+    BYTE* groups[3];
+    for (int channel = 0; channel < channels; ++channel) groups[channel] = buf.lines.data() + groupBytes * channel;
+    // Columns: the bytes of a row, each a line down the picture, a whole group filtered
+    // where it lies; the last, narrower one through a group of its own.
     const int columns = width * channels;
     for (int first = 0; first < columns; first += lines) {
         const int lanes = std::min(lines, columns - first);
-        for (int j = 0; j < lanes; ++j) starts[j] = pixels + first + j;
-        FilterLines(c, starts, lanes, stride, height, buf);
-    }
-    // Rows: each channel of a row a line across the picture.
-    const int64_t rows = int64_t(height) * channels;
-    for (int64_t first = 0; first < rows; first += lines) {
-        const int lanes = int(std::min<int64_t>(lines, rows - first));
-        for (int j = 0; j < lanes; ++j) {
-            const int64_t line = first + j;
-            starts[j] = pixels + ptrdiff_t(stride) * (line / channels) + line % channels;
+        if (lanes == lines) {
+            RunBlurRecursions(c, pixels + first, stride, height, work);
+            continue;
         }
-        FilterLines(c, starts, lanes, channels, width, buf);
+        BYTE* group = groups[0];
+        for (int k = 0; k < height; ++k) {
+            std::memcpy(group + ptrdiff_t(k) * lines, pixels + ptrdiff_t(stride) * k + first, size_t(lanes));
+            std::memset(group + ptrdiff_t(k) * lines + lanes, 0, size_t(lines - lanes));
+        }
+        RunBlurRecursions(c, group, lines, height, work);
+        for (int k = 0; k < height; ++k)
+            std::memcpy(pixels + ptrdiff_t(stride) * k + first, group + ptrdiff_t(k) * lines, size_t(lanes));
+    }
+    // Rows: each channel of a group of rows, each row a line across the picture.
+    for (int top = 0; top < height; top += lines) {
+        const int lanes = std::min(lines, height - top);
+        BYTE* first = pixels + ptrdiff_t(stride) * top;
+        GatherBlurLines(first, stride, channels, lanes, width, groups, lines);
+        for (int channel = 0; channel < channels; ++channel) RunBlurRecursions(c, groups[channel], lines, width, work);
+        ScatterBlurLines(first, stride, channels, lanes, width, groups, lines);
     }
 }
 }
