@@ -4,9 +4,11 @@
 // slide down the image and prefix sums along each row of them give any box in a subtraction,
 // so the cost does not grow with the window.
 #include "lib/Zuapi/tools/HostToolFns.h"
+#include "lib/Zuapi/tools/ToolPlaneRow.h"
 #include "lib/Zuapi/tools/ToolSupport.h"
 
 #include <algorithm>
+#include <type_traits>
 
 using namespace hosttools;
 
@@ -27,7 +29,7 @@ public:
     void Reset(int width)
     {
         m_width = width;
-        m_sums.assign(size_t(width) * kPlanes, 0u);
+        m_sums.assign(size_t(width) * kPlanes, 0u); // memory kept from the last image
     }
     uint32_t* Plane(int k) { return m_sums.data() + size_t(k) * size_t(m_width); }
 
@@ -35,10 +37,11 @@ public:
     // planes holds the brightness and then, for colour, each channel, as planes of whole rows.
     void Change(const BYTE* planes, size_t planeSize, int y, uint32_t sign)
     {
-        const BYTE* l = planes + size_t(y) * size_t(m_width);
+        const int width = m_width; // held apart: the sums' stores could change a member
+        const BYTE* l = planes + size_t(y) * size_t(width);
         uint32_t* sl = Plane(0);
         uint32_t* sq = Plane(1);
-        for (int x = 0; x < m_width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint32_t v = l[x];
             sl[x] += sign * v;
             sq[x] += sign * (v * v);
@@ -46,7 +49,7 @@ public:
         for (int c = 0; c < kPlanes - 2; ++c) {
             const BYTE* p = l + size_t(c + 1) * planeSize;
             uint32_t* sc = Plane(2 + c);
-            for (int x = 0; x < m_width; ++x)
+            for (int x = 0; x < width; ++x)
                 sc[x] += sign * uint32_t(p[x]);
         }
     }
@@ -85,29 +88,51 @@ void PrefixRow(ColumnSums<Channels>& cols, int width, int rx, uint32_t* prefix, 
         add(px, width - 1);
 }
 
+// The buffers of one run, kept from frame to frame so that they are not faulted in again.
+struct Workspace {
+    std::vector<BYTE> planes;
+    std::vector<uint32_t> prefixes;
+    std::vector<double> spreads;
+    ColumnSums<3> sums3;
+    ColumnSums<1> sums1;
+    ColumnSums<3>& Sums(std::integral_constant<int, 3>) { return sums3; }
+    ColumnSums<1>& Sums(std::integral_constant<int, 1>) { return sums1; }
+};
+
+// This thread's workspace, reached once per run: not inlined, so that the pixel loops do not
+// look the thread's storage up again and again.
+[[gnu::noinline]] Workspace& ThreadWorkspace()
+{
+    thread_local Workspace work;
+    return work;
+}
+
+// The brightness plane, then for colour each channel as a plane, so that rows add up in runs.
+void SplitPlanes(const ToolImageView& s, std::vector<BYTE>& planes)
+{
+    const int w = s.width;
+    const size_t planeSize = size_t(w) * size_t(s.height);
+    if (s.bytesPerPixel == 1) {
+        ToolLumaPlane(s, planes);
+        return;
+    }
+    planes.resize(planeSize * 4);
+    for (int y = 0; y < s.height; ++y) {
+        BYTE* q = planes.data() + size_t(y) * size_t(w);
+        ToolPlaneRow(ToolRow(s, y), w, q, q + planeSize, q + 2 * planeSize, q + 3 * planeSize);
+    }
+}
+
 template <int Channels>
-void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
+void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win, Workspace& work)
 {
     constexpr int kPlanes = Planes<Channels>::kCount;
     const int w = s.width, h = s.height, rx = win.rx, ry = win.ry;
     const int pw = w + 2 * rx;
     const size_t len = size_t(pw) + 1;
-    // The brightness plane, then the channels one plane each, so that rows add up in runs.
-    std::vector<BYTE> planes;
-    ToolLumaPlane(s, planes);
-    const size_t planeSize = planes.size();
-    if constexpr (Channels == 3) {
-        planes.resize(planeSize * 4);
-        for (int y = 0; y < h; ++y) {
-            const BYTE* p = ToolRow(s, y);
-            BYTE* q = planes.data() + planeSize + size_t(y) * size_t(w);
-            for (int x = 0; x < w; ++x, p += 3) {
-                q[x] = p[0];
-                q[x + planeSize] = p[1];
-                q[x + 2 * planeSize] = p[2];
-            }
-        }
-    }
+    std::vector<BYTE>& planes = work.planes;
+    SplitPlanes(s, planes);
+    const size_t planeSize = size_t(w) * size_t(h);
     // Box rows: box row u sums padded rows u .. u + ry (image rows u - ry .. u); output row y
     // takes its upper quadrants from box row y and its lower ones from box row y + ry, so each
     // box row serves twice and the last ry + 1 of them are kept in a ring.
@@ -116,11 +141,13 @@ void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
     const double areaD = double(area);
     const int boxes = w + rx; // boxes start at padded columns 0 .. w + rx - 1
     const int ring = ry + 1;
-    std::vector<uint32_t> prefixes(size_t(ring) * len * kPlanes);
-    std::vector<double> spreads(size_t(ring) * size_t(boxes));
+    std::vector<uint32_t>& prefixes = work.prefixes;
+    std::vector<double>& spreads = work.spreads;
+    prefixes.resize(size_t(ring) * len * kPlanes);
+    spreads.resize(size_t(ring) * size_t(boxes));
     auto prefixOf = [&](int u) { return prefixes.data() + size_t(u % ring) * len * kPlanes; };
     auto spreadOf = [&](int u) { return spreads.data() + size_t(u % ring) * size_t(boxes); };
-    ColumnSums<Channels> sums;
+    ColumnSums<Channels>& sums = work.Sums(std::integral_constant<int, Channels>());
     sums.Reset(w);
     for (int dy = 0; dy <= ry; ++dy)
         sums.Change(planes.data(), planeSize, ClampIndex(dy - ry, h), 1u);
@@ -156,15 +183,12 @@ void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
         BYTE* d = ToolRow(dst, y);
         for (int x = 0; x < w; ++x) {
             // Quadrants in order: upper left, upper right, lower left, lower right; the first
-            // of the least spread wins.
-            const uint32_t* b = up + x;
-            double best = spreadUp[x];
-            if (spreadUp[x + rx] < best)
-                best = spreadUp[x + rx], b = up + x + rx;
-            if (spreadLo[x] < best)
-                best = spreadLo[x], b = lo + x;
-            if (spreadLo[x + rx] < best)
-                b = lo + x + rx;
+            // of the least spread wins. Picked in pairs and without branches, which noise
+            // would send the wrong way half the time.
+            const double s0 = spreadUp[x], s1 = spreadUp[x + rx], s2 = spreadLo[x], s3 = spreadLo[x + rx];
+            const uint32_t* upper = s1 < s0 ? up + x + rx : up + x;
+            const uint32_t* lower = s3 < s2 ? lo + x + rx : lo + x;
+            const uint32_t* b = std::min(s2, s3) < std::min(s0, s1) ? lower : upper;
             if constexpr (Channels == 1) {
                 d[x] = divide(b[rx + 1] - b[0]);
             } else {
@@ -185,9 +209,10 @@ int RunFacettedEffect(const ToolImageView& src, ToolImageView& dst, const int* v
         return kToolBadImage;
     const ToolSource source(src, dst);
     const ToolWindow window = ReadToolWindow(values, valueCount, 15);
+    Workspace& work = ThreadWorkspace();
     if (source.View().bytesPerPixel == 3)
-        Run<3>(source.View(), dst, window);
+        Run<3>(source.View(), dst, window, work);
     else
-        Run<1>(source.View(), dst, window);
+        Run<1>(source.View(), dst, window, work);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "lib/Zuapi/tools/ToolSupport.h"
 
+#include "lib/Zuapi/tools/ToolPlaneRow.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -70,12 +72,10 @@ void ToolLumaPlane(const ToolImageView& src, std::vector<BYTE>& plane)
     for (int y = 0; y < src.height; ++y) {
         const BYTE* s = ToolRow(src, y);
         BYTE* d = plane.data() + size_t(y) * size_t(w);
-        if (src.bytesPerPixel == 1) {
+        if (src.bytesPerPixel == 1)
             std::memcpy(d, s, size_t(w));
-        } else {
-            for (int x = 0; x < w; ++x, s += 3)
-                d[x] = BYTE(ToolLuma(s));
-        }
+        else
+            ToolPlaneRow(s, w, d, nullptr, nullptr, nullptr);
     }
 }
 

@@ -165,8 +165,8 @@ TEST_P(ExactTools, SmallImagesWithOddStrides)
     }
 }
 
-// The small windows of graham and the median, and every window of the maximum, minimum and
-// outline, run several pixels at a time: every instruction set gives the same bytes, on images
+// The small windows of graham and the median, and every window of the maximum, minimum,
+// outline and facetted tools, run several pixels at a time: every instruction set gives the same bytes, on images
 // narrower than a vector and on rows that end inside one.
 struct VectorCase {
     const char* tool;
@@ -205,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Tools, VectorWindows,
         VectorCase{"median_filt", MedianRef, [](int ww, int wh) { return ww <= 15 && wh <= 11; }},
         VectorCase{"maximum_effect", MaxRef, [](int, int) { return true; }},
         VectorCase{"minimum_effect", MinRef, [](int, int) { return true; }},
-        VectorCase{"outline_filt", OutlineRef, [](int, int) { return true; }}),
+        VectorCase{"outline_filt", OutlineRef, [](int, int) { return true; }},
+        VectorCase{"facetted_effect", FacettedRef, [](int, int) { return true; }}),
     [](const testing::TestParamInfo<VectorCase>& info) { return std::string(info.param.tool); });
 
 INSTANTIATE_TEST_SUITE_P(Tools, ExactTools,
