@@ -33,6 +33,17 @@ const std::vector<int>& Samples(const TestImage& img, int x, int y, int c, int r
     return v;
 }
 
+// The same pixels in rows of `stride` bytes.
+TestImage WithStride(const TestImage& img, int stride)
+{
+    TestImage out = img;
+    out.stride = stride;
+    out.bytes.assign(size_t(stride) * size_t(img.height), 0xCD);
+    for (int y = 0; y < img.height; ++y)
+        std::copy(img.At(0, y), img.At(0, y) + img.width * img.bpp, out.At(0, y));
+    return out;
+}
+
 using Reference = std::function<int(const TestImage&, int x, int y, int c, int rx, int ry)>;
 
 int MedianRef(const TestImage& img, int x, int y, int c, int rx, int ry)
@@ -63,19 +74,30 @@ int SmoothRef(const TestImage& img, int x, int y, int c, int rx, int ry)
         sum += s;
     return (sum + int(v.size()) / 2) / int(v.size());
 }
-int GrahamRef(const TestImage& img, int x, int y, int c, int rx, int ry)
+// The count of the window's samples whose brightness is within 24 of the centre's, and the sum
+// of each channel over them; luma(x, y) gives a pixel's brightness.
+template <class LumaAt>
+int GrahamSums(const TestImage& img, LumaAt luma, int x, int y, int rx, int ry, int (&sums)[3])
 {
-    const int centre = Luma(img, x, y);
-    int sum = 0, count = 0;
+    const int centre = luma(x, y);
+    int count = 0;
+    sums[0] = sums[1] = sums[2] = 0;
     for (int dy = -ry; dy <= ry; ++dy)
         for (int dx = -rx; dx <= rx; ++dx) {
             const int xx = Clamp(x + dx, img.width), yy = Clamp(y + dy, img.height);
-            if (std::abs(Luma(img, xx, yy) - centre) <= 24) {
-                sum += img.At(xx, yy)[c];
+            if (std::abs(luma(xx, yy) - centre) <= 24) {
+                for (int c = 0; c < img.bpp; ++c)
+                    sums[c] += img.At(xx, yy)[c];
                 ++count;
             }
         }
-    return (sum + count / 2) / count;
+    return count;
+}
+int GrahamRef(const TestImage& img, int x, int y, int c, int rx, int ry)
+{
+    int sums[3];
+    const int count = GrahamSums(img, [&img](int xx, int yy) { return Luma(img, xx, yy); }, x, y, rx, ry, sums);
+    return (sums[c] + count / 2) / count;
 }
 // Of the four quadrants meeting at the pixel, the first with the least brightness variance.
 int FacettedRef(const TestImage& img, int x, int y, int c, int rx, int ry)
@@ -149,11 +171,7 @@ TEST_P(ExactTools, SmallImagesWithOddStrides)
         const int bpp = round % 2 ? 3 : 1, w = 1 + round % 9, h = 1 + (round / 9) % 9;
         TestImage src = RandomImage(w, h, bpp, uint32_t(round), round % 3 ? 256 : 3);
         const int stride = w * bpp + 1 + 2 * int(next() % 4);
-        std::vector<BYTE> odd(size_t(stride) * size_t(h));
-        for (int y = 0; y < h; ++y)
-            std::copy(src.At(0, y), src.At(0, y) + w * bpp, odd.data() + size_t(y) * size_t(stride));
-        src.stride = stride;
-        src.bytes = odd;
+        src = WithStride(src, stride);
         const int ww = 3 + int(next() % 30), wh = 3 + int(next() % 30);
         const TestImage out = RunHostTool(GetParam().tool, src, {ww, wh, 0, 0});
         for (int y = 0; y < h; ++y)
@@ -198,6 +216,54 @@ TEST_P(VectorWindows, EverySimdTargetMatchesDirectComputation)
                             << w << "x" << h << " window " << ww << "x" << wh << " at " << x << "," << y;
         }
     });
+}
+
+// Windows too large to sum directly go by brightness levels and runs of columns: on every
+// instruction set, tall and wide windows up to the largest give the direct bytes, on images
+// narrower and wider than a run of columns, smooth and noisy, with rows of odd lengths.
+TEST(GrahamLargeWindows, EverySimdTargetMatchesDirectComputation)
+{
+    uint32_t seed = 41;
+    auto next = [&seed] { return int((seed = seed * 1664525u + 1013904223u) >> 8); };
+    for (int round = 0; round < 24; ++round) {
+        const int bpp = round % 2 ? 3 : 1;
+        int w, h, ww, wh;
+        switch (round % 3) {
+        case 0: // tall
+            w = round < 6 ? 1 + next() % 9 : 17 + next() % 60, h = 1 + next() % 30;
+            ww = 3 + next() % 30, wh = 101 + next() % 101;
+            break;
+        case 1: // wide
+            w = round < 6 ? 1 + next() % 9 : 17 + next() % 60, h = 1 + next() % 30;
+            ww = 101 + next() % 101, wh = 3 + next() % 30;
+            break;
+        default: // both large, on a small image so that the direct sums stay quick
+            w = 1 + next() % 12, h = 1 + next() % 12;
+            ww = 12 + next() % 190, wh = 12 + next() % 190;
+        }
+        const TestImage made = round % 4 == 1 ? CheckerOverGradient(w, h, bpp)
+            : RandomImage(w, h, bpp, uint32_t(round + 900), round % 4 == 2 ? 4 : 256);
+        TestImage src = WithStride(made, w * bpp + 1 + 2 * (next() % 4));
+        std::vector<int> luma(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                luma[size_t(y) * size_t(w) + size_t(x)] = Luma(src, x, y);
+        TestImage expected(w, h, bpp);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int sums[3];
+                const int count = GrahamSums(
+                    src, [&](int xx, int yy) { return luma[size_t(yy) * size_t(w) + size_t(xx)]; }, x, y, ww / 2,
+                    wh / 2, sums);
+                for (int c = 0; c < bpp; ++c)
+                    expected.At(x, y)[c] = BYTE((sums[c] + count / 2) / count);
+            }
+        ForEachSimdTarget([&] {
+            const TestImage out = RunHostTool("graham_filt", src, {ww, wh});
+            EXPECT_TRUE(out.SamePixels(expected))
+                << w << "x" << h << " bpp " << bpp << " window " << ww << "x" << wh;
+        });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, VectorWindows,
