@@ -4,6 +4,7 @@
 #include "media/FileProgress.h"
 #include "media/MyException.h"
 #include "media/ReadDIB.h"
+#include "media/SmoothRow.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/gdi/BitmapResource.h"
@@ -59,60 +60,37 @@ private:
     int64_t m_q = 0, m_r = 0;
 };
 
-// Weighted sum (weights adding up to 225) divided by 225, rounded, saturated.
-struct TableDivide {
-    const BYTE* table;
-    BYTE operator()(int sum) const { return table[sum]; }
-};
-// For a caller that resamples while no image exists and so without the table.
-struct ArithmeticDivide {
-    BYTE operator()(int sum) const { return BYTE(std::min(255, (sum + 112) / 225)); }
-};
-
-// Source column pair and fraction of one destination column.
-struct SmoothColumn {
-    size_t left;   // byte offset of x0 in a row
-    size_t right;  // byte offset of x0 + 1 (x0 again for a one-pixel-wide source)
-    int fx;
-};
-
-template <class Divide>
-void SmoothRows(const BYTE* pSrc, int sw, int sh, BYTE* pDst, int dw, int dh, Divide divide)
+void SmoothRows(const BYTE* pSrc, int sw, int sh, BYTE* pDst, int dw, int dh)
 {
-    // The columns are the same for every row: worked out once per call.
-    std::vector<SmoothColumn> columns(static_cast<size_t>(dw));
+    // The columns are the same for every row: worked out once per call. A one-pixel-wide
+    // source has one pixel as both neighbours: its weights add up on the left one.
+    std::vector<uint32_t> left(static_cast<size_t>(dw));
+    std::vector<uint16_t> weights(kSmoothColumnLanes * size_t(dw), 0);
     CRatioStepper xs(int64_t(16) * sw, dw);
-    for (SmoothColumn& col : columns) {
+    for (int i = 0; i < dw; ++i, xs.Next()) {
         const int64_t xq = xs.Value();
         const int64_t x0 = std::max<int64_t>(0, std::min<int64_t>(xq >> 4, sw - 2));
-        col.left = size_t(3 * x0);
-        col.right = size_t(3 * (sw > 1 ? x0 + 1 : x0));
-        col.fx = int(xq & 15);
-        xs.Next();
+        const uint16_t fx = uint16_t(xq & 15), gx = uint16_t(15 - fx);
+        left[size_t(i)] = uint32_t(3 * x0);
+        uint16_t* w = weights.data() + kSmoothColumnLanes * size_t(i);
+        for (int c = 0; c < 3; ++c) {
+            w[c] = sw > 1 ? gx : 15;
+            w[c + 3] = sw > 1 ? fx : 0;
+        }
     }
 
     const int64_t ss = DibStride24(sw), ds = DibStride24(dw);
     const size_t rowBytes = size_t(3) * size_t(sw);
-    std::vector<uint16_t> mix(rowBytes);
+    std::vector<uint16_t> mix(rowBytes + kSmoothColumnLanes, 0);
     CRatioStepper ys(int64_t(16) * sh, dh);
     for (int j = 0; j < dh; ++j, ys.Next()) {
         const int64_t yq = ys.Value();
         const int64_t y0 = std::max<int64_t>(0, std::min<int64_t>(yq >> 4, sh - 2));
         const int64_t y1 = sh > 1 ? y0 + 1 : y0;
-        const int fy = int(yq & 15), gy = 15 - fy;
-        const BYTE* r0 = pSrc + ss * y0;
-        const BYTE* r1 = pSrc + ss * y1;
-        BYTE* d = pDst + ds * j;
-        // The two source rows mixed once for the whole row, then each column from its pair.
-        for (size_t i = 0; i < rowBytes; ++i) mix[i] = uint16_t(gy * r0[i] + fy * r1[i]);
-        for (const SmoothColumn& col : columns) {
-            // gx (gy p00 + fy p01) + fx (gy p10 + fy p11).
-            const uint16_t* left = mix.data() + col.left;
-            const uint16_t* right = mix.data() + col.right;
-            const int fx = col.fx, gx = 15 - fx;
-            for (int c = 0; c < 3; ++c) d[c] = divide(gx * left[c] + fx * right[c]);
-            d += 3;
-        }
+        // The two source rows mixed once for the whole row, then each column from its pair:
+        // gx (gy p00 + fy p01) + fx (gy p10 + fy p11).
+        SmoothMixRow(pSrc + ss * y0, pSrc + ss * y1, int(yq & 15), mix.data(), rowBytes);
+        SmoothColumnsRow(mix.data(), left.data(), weights.data(), dw, pDst + ds * j);
     }
 }
 
@@ -190,10 +168,7 @@ void StretchDibSmooth(const BYTE* pSrc, int sw, int sh, BYTE* pDst, int dw, int 
         CopyRows(pSrc, pDst, sw, sh);
         return;
     }
-    if (SmoothTable)
-        SmoothRows(pSrc, sw, sh, pDst, dw, dh, TableDivide{SmoothTable});
-    else
-        SmoothRows(pSrc, sw, sh, pDst, dw, dh, ArithmeticDivide{});
+    SmoothRows(pSrc, sw, sh, pDst, dw, dh);
 }
 
 void CImage::BuildSmoothTable()

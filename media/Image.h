@@ -19,11 +19,19 @@ static_assert(kImageInfoSize == 1064);
 constexpr size_t kSmoothTableSize = 260100;
 extern const BYTE* SmoothTable;
 
+// The table's entry for every sum the resampler forms (0 to 225 x 255) by a multiply and a
+// shift, exact over that range (and 16 bits wide, so that it vectorises): no memory read.
+constexpr uint32_t kSmoothRoundFactor = 37283, kSmoothRoundShift = 23;
+inline BYTE SmoothRound(uint32_t sum)
+{
+    return BYTE(((sum + 112) * kSmoothRoundFactor) >> kSmoothRoundShift);
+}
+
 // Both resamplers take 24-bit rows padded to 4 bytes and match rows in memory
 // order. They write nothing when a side of the source or destination is below 1.
 void StretchDibNearest(const BYTE* pSrc, int nSrcWidth, int nSrcHeight, BYTE* pDst, int nDstWidth,
                        int nDstHeight);
-// Bilinear in sixteenths of a pixel; needs SmoothTable, i.e. a live CImage.
+// Bilinear in sixteenths of a pixel, rounding as SmoothTable does.
 void StretchDibSmooth(const BYTE* pSrc, int nSrcWidth, int nSrcHeight, BYTE* pDst, int nDstWidth,
                       int nDstHeight);
 

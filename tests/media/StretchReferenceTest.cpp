@@ -1,5 +1,5 @@
 // The smoothing resampler against its pixel-by-pixel form, byte for byte, up and down,
-// on random pictures of small and odd sizes.
+// on random pictures of small and odd sizes, on every instruction set the machine runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "media/Image.h"
+#include "support/EachSimdTarget.h"
 
 namespace {
 
@@ -36,22 +37,30 @@ std::vector<BYTE> ReferenceSmooth(const std::vector<BYTE>& src, int sw, int sh, 
 
 }  // namespace
 
+TEST(StretchReference, SmoothRoundingIsTheTableOverEverySum)
+{
+    CImage keep(CSize(1, 1));
+    for (uint32_t sum = 0; sum <= 225 * 255; ++sum) ASSERT_EQ(SmoothRound(sum), SmoothTable[sum]) << sum;
+}
+
 TEST(StretchReference, SmoothResamplingGivesTheSameBytes)
 {
     CImage keep(CSize(1, 1));  // the rounding table lives while an image does
-    std::mt19937 rng(8);
-    for (int round = 0; round < 400; ++round) {
-        const int sw = round < 200 ? 1 + round % 9 : 1 + int(rng() % 80), sh = 1 + int(rng() % 20);
-        const int dw = 1 + int(rng() % 60), dh = 1 + int(rng() % 20);
-        if (sw == dw && sh == dh) continue;
-        std::vector<BYTE> src(size_t(DibStride24(sw) * sh));
-        for (BYTE& b : src) b = BYTE(rng());
-        std::vector<BYTE> out(size_t(DibStride24(dw) * dh), 0);
-        StretchDibSmooth(src.data(), sw, sh, out.data(), dw, dh);
-        const std::vector<BYTE> expected = ReferenceSmooth(src, sw, sh, dw, dh);
-        for (int j = 0; j < dh; ++j)
-            for (int i = 0; i < 3 * dw; ++i)
-                ASSERT_EQ(out[size_t(DibStride24(dw) * j + i)], expected[size_t(DibStride24(dw) * j + i)])
-                    << sw << "x" << sh << " to " << dw << "x" << dh << " row " << j << " byte " << i;
-    }
+    ForEachSimdTarget([] {
+        std::mt19937 rng(8);
+        for (int round = 0; round < 400; ++round) {
+            const int sw = round < 200 ? 1 + round % 9 : 1 + int(rng() % 80), sh = 1 + int(rng() % 20);
+            const int dw = 1 + int(rng() % 60), dh = 1 + int(rng() % 20);
+            if (sw == dw && sh == dh) continue;
+            std::vector<BYTE> src(size_t(DibStride24(sw) * sh));
+            for (BYTE& b : src) b = BYTE(rng());
+            // Padding bytes marked, so that a write past a row's pixels shows.
+            std::vector<BYTE> out(size_t(DibStride24(dw) * dh), 0xA5);
+            StretchDibSmooth(src.data(), sw, sh, out.data(), dw, dh);
+            std::vector<BYTE> expected = ReferenceSmooth(src, sw, sh, dw, dh);
+            for (int j = 0; j < dh; ++j)
+                for (int i = 3 * dw; i < DibStride24(dw); ++i) expected[size_t(DibStride24(dw) * j + i)] = 0xA5;
+            ASSERT_EQ(out, expected) << sw << "x" << sh << " to " << dw << "x" << dh;
+        }
+    });
 }
