@@ -157,8 +157,8 @@ void CTransparency::AddOutsideToMask(CImage* overlay)
     for (int y = 0; y < h; ++y) {
         const BYTE* plane = overlay->m_pMask + std::ptrdiff_t(y) * overlay->m_nPlaneStride;
         BYTE* mask = m_Mask.data() + std::ptrdiff_t(y) * m_nMaskStride;
-        for (int x = 0; x < w; ++x)
-            if (plane[x]) mask[x] = 255;
+        // Written for every byte, so that the loop runs a vector at a time.
+        for (int x = 0; x < w; ++x) mask[x] |= BYTE(plane[x] ? 255 : 0);
     }
 }
 

@@ -128,6 +128,15 @@ inline int SkipBytes(const BYTE* row, int from, int to, BYTE value)
     return x;
 }
 
+// The byte every pixel of the plane holds, or -1 when they differ.
+inline int UniformValue(const BYTE* plane, PlaneSize size)
+{
+    const BYTE value = plane[0];
+    for (int y = 0; y < size.h; ++y)
+        if (SkipBytes(plane + size_t(y) * size.stride, 0, size.w, value) < size.w) return -1;
+    return value;
+}
+
 // n pixels of one colour from p on, the filled part doubled by each copy.
 inline void FillPixels(BYTE* p, int n, int b, int g, int r)
 {
@@ -163,19 +172,23 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
     const COLORREF outside = m_Nodes.empty() ? RGB(0, 0, 0) : m_Nodes.front()->m_crOutframe;
     const int outR = GetRValue(outside), outG = GetGValue(outside), outB = GetBValue(outside);
 
-    // Each copy keeps a few spare bytes: the row sampler reads up to eight bytes at a time.
+    // Each copy repeats its last row below it and keeps a few spare bytes: the row sampler
+    // reads the row below every sample, up to eight bytes at a time.
     constexpr size_t kSpare = 8;
-    m_source.resize(stride * size_t(h) + kSpare);
-    std::memcpy(m_source.data(), bits, stride * size_t(h));
+    auto keep = [&](std::vector<BYTE>& copy, BYTE* from, size_t rowBytes) {
+        const size_t all = rowBytes * size_t(h);
+        copy.resize(all + rowBytes + kSpare);
+        std::memcpy(copy.data(), from, all);
+        std::memcpy(copy.data() + all, from + all - rowBytes, rowBytes);
+    };
+    keep(m_source, bits, stride);
     const Picture source{m_source.data(), stride, w, h};
     if (mask) {
-        m_sourceMask.assign(mask, mask + planeBytes);
-        m_sourceMask.resize(planeBytes + kSpare);
+        keep(m_sourceMask, mask, planeSize.stride);
         std::memset(mask, 255, planeBytes);
     }
     if (scale) {
-        m_sourceScale.assign(scale, scale + planeBytes);
-        m_sourceScale.resize(planeBytes + kSpare);
+        keep(m_sourceScale, scale, planeSize.stride);
         std::memset(scale, 255, planeBytes);
     }
     const BYTE* const oldMask = mask ? m_sourceMask.data() : nullptr;
@@ -209,7 +222,9 @@ void CPath::Warp(const CPathParameters& /*node*/, CImage* image, BOOL smooth)
     double* const rowU = m_rowU.data();
     double* const rowV = m_rowV.data();
 
-    const WarpSource sampler{m_source.data(), int(stride), w, h, oldMask, oldScale, int(planeSize.stride)};
+    WarpSource sampler{m_source.data(), int(stride), w, h, oldMask, oldScale, int(planeSize.stride)};
+    if (oldMask) sampler.uniformMask = UniformValue(oldMask, planeSize);
+    if (oldScale) sampler.uniformScale = UniformValue(oldScale, planeSize);
 
     const int64_t uLimit = int64_t(w) * 1024, vLimit = int64_t(h) * 1024;
     for (int r = 0; r < h; ++r) {

@@ -44,22 +44,86 @@ int MapRow(const WarpRowMap& map, int x0, int x1, double* u, double* v)
 }
 
 #if HWY_TARGET != HWY_SCALAR
-// A pixel's four weights for each (fu, fv), entry fu * 16 + fv: blue-green-red of its top
-// two source pixels side by side, then of its bottom two. Entries 256 to 271 are for the
-// last column, whose right neighbour is the pixel itself: 15 on it alone.
+// The weights of a row's two source pixels for fu 0 to 15; entry 16 is for the last column,
+// whose right neighbour is the pixel itself: 15 on it alone.
+constexpr int LeftWeight(int entry) { return entry == 16 ? 15 : 15 - entry; }
+constexpr int RightWeight(int entry) { return entry == 16 ? 0 : entry; }
+
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+// Row weights as signed bytes for the pairs (left, right) of blue, green and red, the same
+// for the top and the bottom row.
+struct PairWeights {
+    alignas(16) int8_t bytes[17][16];
+    constexpr PairWeights() : bytes()
+    {
+        for (int e = 0; e <= 16; ++e)
+            for (int half = 0; half < 16; half += 8)
+                for (int ch = 0; ch < 3; ++ch) {
+                    bytes[e][half + 2 * ch] = int8_t(LeftWeight(e));
+                    bytes[e][half + 2 * ch + 1] = int8_t(RightWeight(e));
+                }
+    }
+};
+constexpr PairWeights kPairWeights{};
+
+// Column weights for fv: 15 - fv on the top row's three sums, fv on the bottom row's.
+struct ColumnWeights {
+    alignas(16) uint16_t lanes[16][8];
+    constexpr ColumnWeights() : lanes()
+    {
+        for (int fv = 0; fv < 16; ++fv)
+            for (int ch = 0; ch < 3; ++ch) {
+                lanes[fv][ch] = uint16_t(15 - fv);
+                lanes[fv][4 + ch] = uint16_t(fv);
+            }
+    }
+};
+constexpr ColumnWeights kColumnWeights{};
+
+// The bilinear samples of two pixels, one in each half of a vector: each pixel's eight bytes
+// of its top and of its bottom source row, paired left with right per channel, weighed along
+// the row in bytes and down the column in 16 bits. Sums stay within 225 x 255. The
+// blue-green-red bytes come in the low three bytes of each result.
+HWY_INLINE void SamplePixelPair(const BYTE* a, const BYTE* b, size_t down, int rowA, int columnA, int rowB,
+                                int columnB, uint32_t& sampleA, uint32_t& sampleB)
+{
+    auto rows = [&](const BYTE* p) {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + down)));
+    };
+    auto pair = [](__m128i low, __m128i high) { return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1); };
+    auto weights = [](const void* low, const void* high) {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(static_cast<const __m128i*>(low))),
+                                       _mm_load_si128(static_cast<const __m128i*>(high)), 1);
+    };
+    // Blue, green and red of the left and right pixel side by side, top row then bottom row.
+    const __m256i sides = _mm256_setr_epi8(0, 3, 1, 4, 2, 5, -1, -1, 8, 11, 9, 12, 10, 13, -1, -1, 0, 3, 1, 4, 2, 5,
+                                           -1, -1, 8, 11, 9, 12, 10, 13, -1, -1);
+    const __m256i pixels = _mm256_shuffle_epi8(pair(rows(a), rows(b)), sides);
+    const __m256i alongRows = _mm256_maddubs_epi16(pixels, weights(kPairWeights.bytes[rowA], kPairWeights.bytes[rowB]));
+    const __m256i weighed =
+        _mm256_mullo_epi16(alongRows, weights(kColumnWeights.lanes[columnA], kColumnWeights.lanes[columnB]));
+    const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(weighed, _mm256_srli_si256(weighed, 8)), _mm256_set1_epi16(112));
+    const __m256i rounded = _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(int16_t(37283))), 7);
+    const __m256i bytes = _mm256_packus_epi16(rounded, rounded);
+    sampleA = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)));
+    sampleB = uint32_t(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
+}
+#else
+// A pixel's four weights for each entry * 16 + fv: blue-green-red of its top two source
+// pixels side by side, then of its bottom two.
 struct PixelWeights {
     HWY_ALIGN uint16_t lanes[17 * 16][16];
     constexpr PixelWeights() : lanes()
     {
-        for (int fu = 0; fu <= 16; ++fu)
+        for (int e = 0; e <= 16; ++e)
             for (int fv = 0; fv < 16; ++fv) {
-                const int left = fu == 16 ? 15 : 15 - fu, right = fu == 16 ? 0 : fu;
-                uint16_t* w = lanes[fu * 16 + fv];
+                uint16_t* w = lanes[e * 16 + fv];
                 for (int ch = 0; ch < 3; ++ch) {
-                    w[ch] = uint16_t(left * (15 - fv));
-                    w[3 + ch] = uint16_t(right * (15 - fv));
-                    w[8 + ch] = uint16_t(left * fv);
-                    w[11 + ch] = uint16_t(right * fv);
+                    w[ch] = uint16_t(LeftWeight(e) * (15 - fv));
+                    w[3 + ch] = uint16_t(RightWeight(e) * (15 - fv));
+                    w[8 + ch] = uint16_t(LeftWeight(e) * fv);
+                    w[11 + ch] = uint16_t(RightWeight(e) * fv);
                 }
             }
     }
@@ -67,29 +131,21 @@ struct PixelWeights {
 constexpr PixelWeights kPixelWeights{};
 
 // The bilinear sample of one pixel: p00 its top-left source pixel, down the distance to
-// the row below, weights from kPixelWeights. The blue-green-red bytes come in the low
-// three bytes of the result.
-HWY_INLINE uint32_t SamplePixel(const BYTE* p00, size_t down, const uint16_t* weights)
+// the row below. The blue-green-red bytes come in the low three bytes of the result.
+HWY_INLINE uint32_t SamplePixel(const BYTE* p00, size_t down, int row, int column)
 {
     const hn::Full128<uint16_t> d16;
     const hn::Full64<uint8_t> d8;
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
-    // Both source rows in one vector: eight bytes of each.
-    const hn::Full256<uint16_t> d16x2;
-    const hn::Full128<uint8_t> d8x2;
-    const auto both = hn::Combine(d8x2, hn::LoadU(d8, p00 + down), hn::LoadU(d8, p00));
-    const auto weighed = hn::Mul(hn::PromoteTo(d16x2, both), hn::Load(d16x2, weights));
-    const auto columns = hn::Add(hn::LowerHalf(d16, weighed), hn::UpperHalf(d16, weighed));
-#else
+    const uint16_t* weights = kPixelWeights.lanes[row * 16 + column];
     const auto columns = hn::Add(hn::Mul(hn::PromoteTo(d16, hn::LoadU(d8, p00)), hn::Load(d16, weights)),
                                  hn::Mul(hn::PromoteTo(d16, hn::LoadU(d8, p00 + down)), hn::Load(d16, weights + 8)));
-#endif
     // Sums stay within 225 x 255, so 16 bits hold them and their rounding.
     const auto sum = hn::Add(hn::Add(columns, hn::ShiftRightLanes<3>(d16, columns)), hn::Set(d16, 112));
     const auto rounded = hn::ShiftRight<7>(hn::MulHigh(sum, hn::Set(d16, 37283)));
     const auto bytes = hn::DemoteTo(d8, hn::BitCast(hn::Full128<int16_t>(), rounded));
     return hn::GetLane(hn::BitCast(hn::Full64<uint32_t>(), bytes));
 }
+#endif
 #endif
 
 int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int x1, BYTE* outRow, BYTE* maskRow,
@@ -102,8 +158,9 @@ int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int
     const auto scale1024 = hn::Set(dd, 1024.0), low = hn::Set(dd, -1.0e9), high = hn::Set(dd, 1.0e9);
     const VI zero = hn::Zero(di), one = hn::Set(di, 1), fifteen = hn::Set(di, 15), byte = hn::Set(di, 255);
     const VI uLimit = hn::Set(di, s.w * 1024), vLimit = hn::Set(di, s.h * 1024);
-    const VI width = hn::Set(di, s.w), height = hn::Set(di, s.h);
+    const VI width = hn::Set(di, s.w);
     const VI stride = hn::Set(di, s.stride), planeStride = hn::Set(di, s.planeStride);
+    const size_t down = size_t(s.stride);  // the last row has its copy below it
     HWY_ALIGN int32_t lanes[HWY_MAX_BYTES / 4];
     // The rounding table's entry (sum + 112) / 225 as an exact multiply and shift.
     auto round = [&](VI sum) { return hn::ShiftRight<23>(hn::Mul(hn::Add(sum, hn::Set(di, 112)), hn::Set(di, 37283))); };
@@ -116,71 +173,75 @@ int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int
         const VI cu = hn::Min(bu, hn::Sub(uLimit, one)), cv = hn::Min(bv, hn::Sub(vLimit, one));
         const VI iu = hn::ShiftRight<10>(cu), iv = hn::ShiftRight<10>(cv);
         const VI fu = hn::And(hn::ShiftRight<6>(cu), fifteen), fv = hn::And(hn::ShiftRight<6>(cv), fifteen);
-        const auto hasRight = hn::Lt(hn::Add(iu, one), width), hasDown = hn::Lt(hn::Add(iv, one), height);
-        // Without a right neighbour the pixel itself stands in for it: its weights join the left ones.
-        const VI w00 = hn::Mul(hn::IfThenElse(hasRight, hn::Sub(fifteen, fu), fifteen), hn::Sub(fifteen, fv));
-        const VI w01 = hn::Mul(hn::IfThenElse(hasRight, hn::Sub(fifteen, fu), fifteen), fv);
-        const VI w10 = hn::IfThenElseZero(hasRight, hn::Mul(fu, hn::Sub(fifteen, fv)));
-        const VI w11 = hn::IfThenElseZero(hasRight, hn::Mul(fu, fv));
-        auto weigh = [&](VI a, VI b, VI c, VI d) {
-            return round(hn::Add(hn::Add(hn::Mul(w00, a), hn::Mul(w10, b)), hn::Add(hn::Mul(w01, c), hn::Mul(w11, d))));
-        };
-
-        const VI o00 = hn::Add(hn::Mul(iv, stride), hn::Mul(iu, hn::Set(di, 3)));
-        const VI down = hn::IfThenElseZero(hasDown, stride);
-        HWY_ALIGN int32_t at00[HWY_MAX_BYTES / 4], atDown[HWY_MAX_BYTES / 4];
-        hn::Store(o00, di, at00);
-        hn::Store(down, di, atDown);
-#if HWY_TARGET == HWY_SCALAR
-        const BYTE* p = s.bits + at00[0];
+        const auto hasRight = hn::Lt(hn::Add(iu, one), width);
+        // The row weights' entry: fu, or 16 at the last column.
+        const VI entry = hn::IfThenElse(hasRight, fu, hn::Set(di, 16));
+        HWY_ALIGN int32_t at[HWY_MAX_BYTES / 4], row[HWY_MAX_BYTES / 4], column[HWY_MAX_BYTES / 4];
+        hn::Store(hn::Add(hn::Mul(iv, stride), hn::Mul(iu, hn::Set(di, 3))), di, at);
+        hn::Store(entry, di, row);
+        hn::Store(fv, di, column);
         BYTE* out = outRow + size_t(x) * 3;
+        // The fourth byte of a sample lands on the next pixel, written after this one; the
+        // run's last pixel takes three.
+        auto put = [&](int i, uint32_t sample) {
+            BYTE* p = out + size_t(i) * 3;
+            if (i + 1 < n || x + n < x1) {
+                std::memcpy(p, &sample, 4);
+            } else {
+                std::memcpy(p, &sample, 2);
+                p[2] = BYTE(sample >> 16);
+            }
+        };
+#if HWY_TARGET == HWY_SCALAR
+        const BYTE* p = s.bits + at[0];
+        const int l = row[0] == 16 ? 15 : 15 - row[0], r = row[0] == 16 ? 0 : row[0];
+        uint32_t sample = 0;
         for (int ch = 0; ch < 3; ++ch) {
-            const unsigned w0 = unsigned(hn::GetLane(w00)), w1 = unsigned(hn::GetLane(w10));
-            const unsigned w2 = unsigned(hn::GetLane(w01)), w3 = unsigned(hn::GetLane(w11));
-            const unsigned sum = w0 * p[ch] + w1 * p[ch + 3] + w2 * p[atDown[0] + ch] + w3 * p[atDown[0] + ch + 3];
-            out[ch] = BYTE((sum + 112) * 37283u >> 23);
+            const unsigned sum = unsigned((15 - column[0]) * (l * p[ch] + r * p[ch + 3]) +
+                                          column[0] * (l * p[down + ch] + r * p[down + ch + 3]));
+            sample |= ((sum + 112) * 37283u >> 23) << (8 * ch);
+        }
+        put(0, sample);
+#elif HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+        for (int i = 0; i < n; i += 2) {
+            uint32_t a, b;
+            SamplePixelPair(s.bits + at[i], s.bits + at[i + 1], down, row[i], column[i], row[i + 1], column[i + 1], a, b);
+            put(i, a);
+            put(i + 1, b);
         }
 #else
-        // Each pixel on its own, its weights from the table; the row's last column takes entry 16.
-        HWY_ALIGN int32_t entry[HWY_MAX_BYTES / 4];
-        hn::Store(hn::Add(hn::ShiftLeft<4>(hn::IfThenElse(hasRight, fu, hn::Set(di, 16))), fv), di, entry);
-        BYTE* out = outRow + size_t(x) * 3;
-        for (int i = 0; i < n; ++i, out += 3) {
-            const uint32_t pixel = SamplePixel(s.bits + at00[i], size_t(atDown[i]), kPixelWeights.lanes[entry[i]]);
-            // The fourth byte lands on the next pixel, written after this one; the run's last
-            // pixel takes three.
-            if (i + 1 < n || x + n < x1) {
-                std::memcpy(out, &pixel, 4);
-            } else {
-                std::memcpy(out, &pixel, 2);
-                out[2] = BYTE(pixel >> 16);
-            }
-        }
+        for (int i = 0; i < n; ++i) put(i, SamplePixel(s.bits + at[i], down, row[i], column[i]));
 #endif
 
         if (!s.mask && !s.scale) continue;
-        const VI p00 = hn::Add(hn::Mul(iv, planeStride), iu);
-        const VI planeDown = hn::IfThenElseZero(hasDown, planeStride);
-        hn::Store(p00, di, at00);
-        hn::Store(planeDown, di, atDown);
-        auto plane = [&](const BYTE* old, BYTE* row) {
+        // Without a right neighbour the pixel itself stands in for it: its weights join the left ones.
+        const VI left = hn::IfThenElse(hasRight, hn::Sub(fifteen, fu), fifteen), right = hn::IfThenElseZero(hasRight, fu);
+        const VI w00 = hn::Mul(left, hn::Sub(fifteen, fv)), w01 = hn::Mul(left, fv);
+        const VI w10 = hn::Mul(right, hn::Sub(fifteen, fv)), w11 = hn::Mul(right, fv);
+        hn::Store(hn::Add(hn::Mul(iv, planeStride), iu), di, at);
+        auto plane = [&](const BYTE* old, int uniform, BYTE* target) {
             if (!old) return;
+            if (uniform >= 0) {
+                std::memset(target + x, uniform, size_t(n));
+                return;
+            }
             // The two bytes of each source row: top left and right, then bottom left and right.
             HWY_ALIGN int32_t quad[HWY_MAX_BYTES / 4];
             for (int i = 0; i < n; ++i) {
                 uint16_t top, bottom;
-                std::memcpy(&top, old + at00[i], 2);
-                std::memcpy(&bottom, old + at00[i] + atDown[i], 2);
+                std::memcpy(&top, old + at[i], 2);
+                std::memcpy(&bottom, old + at[i] + s.planeStride, 2);
                 quad[i] = int32_t(uint32_t(top) | uint32_t(bottom) << 16);
             }
             const VI q = hn::Load(di, quad);
-            const VI sample = weigh(hn::And(q, byte), hn::And(hn::ShiftRight<8>(q), byte),
-                                    hn::And(hn::ShiftRight<16>(q), byte), hn::And(hn::ShiftRight<24>(q), byte));
-            hn::Store(sample, di, lanes);
-            for (int i = 0; i < n; ++i) row[x + i] = BYTE(lanes[i]);
+            const VI sum = hn::Add(hn::Add(hn::Mul(w00, hn::And(q, byte)), hn::Mul(w10, hn::And(hn::ShiftRight<8>(q), byte))),
+                                   hn::Add(hn::Mul(w01, hn::And(hn::ShiftRight<16>(q), byte)),
+                                           hn::Mul(w11, hn::And(hn::ShiftRight<24>(q), byte))));
+            hn::Store(round(sum), di, lanes);
+            for (int i = 0; i < n; ++i) target[x + i] = BYTE(lanes[i]);
         };
-        plane(s.mask, maskRow);
-        plane(s.scale, scaleRow);
+        plane(s.mask, s.uniformMask, maskRow);
+        plane(s.scale, s.uniformScale, scaleRow);
     }
     return x;
 }

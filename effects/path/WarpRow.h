@@ -25,14 +25,18 @@ int MapWarpRow(const WarpRowMap& map, int x0, int x1, double* u, double* v);
 // double sums are exact.
 bool WarpRowExact(const int64_t base[4], const int64_t ey[4], int width);
 
-// The picture and planes the warp reads: bottom-up rows, each buffer followed by at
-// least 5 readable bytes (a pixel's samples are fetched eight bytes at a time).
+// The picture and planes the warp reads: bottom-up rows, the last row repeated after
+// them (every sample reads the row below), each buffer followed by at least 5 readable
+// bytes (a pixel's samples are fetched eight bytes at a time).
 struct WarpSource {
     const BYTE* bits;
     int stride, w, h;
     const BYTE* mask;   // the old planes, or null
     const BYTE* scale;
     int planeStride;
+    // The byte every pixel of a plane holds, or -1: the four weights of a sample add up to
+    // 225, so a sample of a uniform plane is that byte.
+    int uniformMask = -1, uniformScale = -1;
 };
 
 // Bilinear samples, as Fixed and the rounding table give them, for the pixels from x0

@@ -144,3 +144,39 @@ TEST(KeyReference, BlendOfRandomPicturesMasksAndPlanes)
         EXPECT_GT(softMasks, 1000);
     });
 }
+
+// Every pixel the overlay's mask plane marks is outside the key's mask, whatever the key said.
+TEST(KeyReference, MaskPlaneMarksTheOutside)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 200; ++round) {
+        const int w = round < 100 ? 1 + round % 9 : 1 + int(rng() % 120), h = 1 + int(rng() % 9);
+        CImage overlay(CSize(w, h)), background(CSize(w, h)), out(CSize(w, h));
+        FillRandom(overlay, rng);
+        const int planeStride = w + int(rng() % 6);
+        std::vector<BYTE> plane(size_t(planeStride) * size_t(h));
+        for (BYTE& b : plane) b = rng() % 4 == 0 ? BYTE(rng()) : 0;
+        overlay.m_nPlaneStride = planeStride;
+        overlay.m_pMask = plane.data();
+        CTransparency key;
+        key.m_Params.m_nKind = kKeyChroma;
+        // Few distinct colours and a wide tolerance, so that both keyed and faded pixels are common.
+        key.m_Params.m_crKey = RGB((rng() & 0xC0) | 0x20, (rng() & 0xC0) | 0x20, (rng() & 0xC0) | 0x20);
+        for (int y = 0; y < h; ++y)
+            for (int i = 0; i < w * 3; ++i) overlay.GetRow(y)[i] = BYTE((overlay.GetRow(y)[i] & 0xC0) | 0x20);
+        key.m_Params.m_Tolerance.RemoveAll();
+        key.m_Params.m_Tolerance.Add(CPoint(0, 2000 + int(rng() % 6000)));
+        key.m_Params.m_Opacity.RemoveAll();
+        key.m_Params.m_Opacity.Add(CPoint(0, int(rng() % 10001)));
+        const int t = int(rng() % 10001);
+        key.Apply(t, &background, &overlay, &out);
+        overlay.m_pMask = nullptr;
+        std::vector<BYTE> expected = ReferenceChromaMask(key.m_Params, t, overlay, key.GetMaskStride());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t at = size_t(y) * size_t(key.GetMaskStride()) + size_t(x);
+                if (plane[size_t(y) * size_t(planeStride) + size_t(x)] != 0) expected[at] = 255;
+                ASSERT_EQ(key.GetMaskBits()[at], expected[at]) << "round " << round << " at " << x << "," << y;
+            }
+    }
+}

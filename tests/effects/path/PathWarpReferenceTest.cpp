@@ -117,7 +117,8 @@ void ReferenceWarp(const CPath& path, CImage* image, BOOL smooth)
 struct Frame {
     CImage image;
     std::vector<BYTE> mask, scale;
-    Frame(int w, int h, int planeStride, bool planes, std::mt19937& rng) : image(CSize(w, h))
+    // uniform 0 to 255: the mask plane holds that byte and the scale plane its complement.
+    Frame(int w, int h, int planeStride, bool planes, std::mt19937& rng, int uniform = -1) : image(CSize(w, h))
     {
         for (int y = 0; y < h; ++y)
             for (int i = 0; i < image.GetStride(); ++i) image.GetRow(y)[i] = BYTE(rng());
@@ -125,8 +126,8 @@ struct Frame {
             image.m_nPlaneStride = planeStride;
             mask.resize(size_t(planeStride) * size_t(h));
             scale.resize(mask.size());
-            for (BYTE& b : mask) b = BYTE(rng());
-            for (BYTE& b : scale) b = BYTE(rng());
+            for (BYTE& b : mask) b = uniform < 0 ? BYTE(rng()) : BYTE(uniform);
+            for (BYTE& b : scale) b = uniform < 0 ? BYTE(rng()) : BYTE(255 - uniform);
             image.m_pMask = mask.data();
             image.m_pScale = scale.data();
         }
@@ -142,7 +143,7 @@ struct Frame {
 // Warps a random picture of w x h through the node, fast and by the reference, in both
 // modes, and expects the same bytes and planes.
 void ExpectSameWarp(int round, int w, int h, bool planes, int planeStride, std::mt19937& rng,
-                    const CPathParameters& node)
+                    const CPathParameters& node, int uniform = -1)
 {
     CPath path;
     for (auto& n : path.m_Nodes) n->m_crOutframe = node.m_crOutframe;
@@ -153,7 +154,7 @@ void ExpectSameWarp(int round, int w, int h, bool planes, int planeStride, std::
     path.DrawWarpMask(node);
     for (const BOOL smooth : {TRUE, FALSE}) {
         std::mt19937 a(round * 2 + smooth), b(round * 2 + smooth);
-        Frame fast(w, h, planeStride, planes, a), slow(w, h, planeStride, planes, b);
+        Frame fast(w, h, planeStride, planes, a, uniform), slow(w, h, planeStride, planes, b, uniform);
         path.Warp(node, &fast.image, smooth);
         ReferenceWarp(path, &slow.image, smooth);
         SCOPED_TRACE(testing::Message() << "round " << round << " " << w << "x" << h << " smooth " << smooth
@@ -205,6 +206,22 @@ TEST(PathWarpReference, RightAnglesGiveTheSameBytes)
             const bool planes = rng() % 2 != 0;
             const int planeStride = RandomPlaneStride(rng, w);
             ExpectSameWarp(round, w, h, planes, planeStride, rng, RandomNode(rng, 90 * (round % 9) - 360));
+            if (HasFatalFailure()) return;
+        }
+    });
+}
+
+// A plane of one byte everywhere, as a clip's fresh mask is, samples to that byte.
+TEST(PathWarpReference, UniformPlanesGiveTheSameBytes)
+{
+    ForEachSimdTarget([] {
+        std::mt19937 rng(255);
+        for (int round = 0; round < 60; ++round) {
+            const int w = round < 20 ? 1 + round % 9 : 10 + int(rng() % 90);
+            const int h = round < 20 ? 1 + int(rng() % 9) : 10 + int(rng() % 70);
+            const int planeStride = RandomPlaneStride(rng, w);
+            const int uniform = round % 3 == 0 ? 0 : round % 3 == 1 ? 255 : int(rng() % 256);
+            ExpectSameWarp(round, w, h, true, planeStride, rng, RandomNode(rng, int(rng() % 721) - 360), uniform);
             if (HasFatalFailure()) return;
         }
     });
