@@ -1,11 +1,10 @@
 // Median: the median of each channel over the window (edge pixels repeated outside the image).
 // Narrow short windows find each median bit by bit over all samples, many bytes at a time.
 // Short windows slide one histogram along the row, adding and dropping a column of samples per
-// step. Taller ones keep one histogram per image column that slides down a row at a time, with
-// a coarse level of 16 bins over the fine 256; along a row only the window's coarse histogram
-// is kept exact, and the one fine block the median falls in is brought up to date when it is
-// needed, so each step costs a bounded number of bins whatever the window.
+// step. Taller ones keep one histogram per image column that slides down a row at a time
+// (see MedianColumnRow.h), so that each step costs a bounded number of bins whatever the window.
 #include "lib/Zuapi/tools/HostToolFns.h"
+#include "lib/Zuapi/tools/MedianColumnRow.h"
 #include "lib/Zuapi/tools/MedianWindowRow.h"
 #include "lib/Zuapi/tools/ToolSupport.h"
 
@@ -106,69 +105,32 @@ void RowSliding(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
     }
 }
 
-// 16 coarse bins (the top four bits of a sample) over 16 fine blocks of 16 bins.
-constexpr int kCoarseBins = 16;
-constexpr int kBlockBins = 16;
-
+// One channel at a time, so that its column histograms (a byte a count: a column holds one
+// window's height of samples) stay in the core's own cache while every row slides down.
 void ColumnHistograms(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
 {
-    const int w = s.width, h = s.height, ch = s.bytesPerPixel, rx = win.rx;
-    const uint32_t half = uint32_t(2 * rx + 1) * uint32_t(2 * win.ry + 1) / 2;
-    // Counts stay below 201 * 201 < 65536; the sums wrap harmlessly in between.
-    // Per channel: the coarse histograms of all columns, then the fine ones block by block
-    // (block b of every column side by side, so catching a block up reads memory in order).
-    const size_t plane = size_t(w) * 256;
-    std::vector<uint16_t> coarse(size_t(ch) * size_t(w) * kCoarseBins, 0), fine(size_t(ch) * plane, 0);
-    auto coarseOf = [&](int c, int x) { return coarse.data() + (size_t(c) * size_t(w) + size_t(x)) * kCoarseBins; };
-    auto blockOf = [&](int c, int b, int x) {
-        return fine.data() + size_t(c) * plane + (size_t(b) * size_t(w) + size_t(x)) * kBlockBins;
-    };
-    auto change = [&](const BYTE* row, int delta) {
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < ch; ++c) {
-                const int v = row[x * ch + c];
-                uint16_t& cc = coarseOf(c, x)[v >> 4];
-                uint16_t& fc = blockOf(c, v >> 4, x)[v & 15];
-                cc = uint16_t(cc + delta);
-                fc = uint16_t(fc + delta);
-            }
-    };
-
-    for (int dy = -win.ry; dy <= win.ry; ++dy)
-        change(ToolRow(s, ClampIndex(dy, h)), 1);
-
-    uint16_t kc[kCoarseBins];
-    uint16_t kf[kCoarseBins][kBlockBins];
-    int upTo[kCoarseBins]; // the x that fine block b of the window was last brought to; -1 none
-    for (int y = 0; y < h; ++y) {
-        if (y > 0) {
-            const int outRow = ClampIndex(y - 1 - win.ry, h), inRow = ClampIndex(y + win.ry, h);
-            if (outRow != inRow) {
-                change(ToolRow(s, outRow), -1);
-                change(ToolRow(s, inRow), 1);
-            }
-        }
-        BYTE* d = ToolRow(dst, y);
-        for (int c = 0; c < ch; ++c) {
-            SumColumns<kCoarseBins>(kc, coarseOf(c, 0), static_cast<const uint16_t*>(nullptr), -rx, rx, w);
-            std::fill(upTo, upTo + kCoarseBins, -1);
-            for (int x = 0; x < w; ++x) {
-                if (x > 0) {
-                    const int out = ClampIndex(x - 1 - rx, w), in = ClampIndex(x + rx, w);
-                    if (out != in)
-                        SlideBins<kCoarseBins>(kc, coarseOf(c, in), coarseOf(c, out));
-                }
-                uint32_t below = 0;
-                int b = 0;
-                while (below + kc[b] <= half)
-                    below += kc[b++];
-                uint16_t* k = kf[b];
-                CatchUpWindow<kBlockBins>(k, upTo[b], x, rx, w, blockOf(c, b, 0));
-                int v = 0;
-                while (below + k[v] <= half)
-                    below += k[v++];
-                d[x * ch + c] = BYTE(b * kBlockBins + v);
-            }
+    const int w = s.width, h = s.height, ch = s.bytesPerPixel;
+    std::vector<uint8_t> coarse(size_t(w) * kMedianCoarseBins), fine(size_t(w) * kMedianCoarseBins * kMedianBlockBins);
+    std::vector<uint16_t> work(size_t(MedianColumnWork(w)), 0);
+    MedianColumnRowArgs args{};
+    args.cols = MedianColumns{coarse.data(), fine.data(), w};
+    args.rx = win.rx;
+    args.half = uint32_t(2 * win.rx + 1) * uint32_t(2 * win.ry + 1) / 2;
+    args.step = ch;
+    args.work = work.data();
+    for (int c = 0; c < ch; ++c) {
+        auto sample = [&](int y) { return ToolRow(s, ClampIndex(y, h)) + c; };
+        std::fill(coarse.begin(), coarse.end(), 0);
+        std::fill(fine.begin(), fine.end(), 0);
+        for (int dy = -win.ry; dy <= win.ry; ++dy)
+            MedianColumnsChange(args.cols, sample(dy), nullptr, ch);
+        for (int y = 0; y < h; ++y) {
+            const BYTE* out = sample(y - 1 - win.ry);
+            const BYTE* in = sample(y + win.ry);
+            if (y > 0 && out != in)
+                MedianColumnsChange(args.cols, in, out, ch);
+            args.out = ToolRow(dst, y) + c;
+            MedianColumnRow(args);
         }
     }
 }

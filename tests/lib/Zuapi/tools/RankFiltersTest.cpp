@@ -266,6 +266,61 @@ TEST(GrahamLargeWindows, EverySimdTargetMatchesDirectComputation)
     }
 }
 
+// The median over the window's distinct pixels, each counted as often as the edge rule
+// repeats it: cheap enough for the largest windows.
+int WeightedMedianRef(const TestImage& img, int x, int y, int c, int rx, int ry)
+{
+    auto weights = [](int at, int r, int n) {
+        std::vector<int> w(size_t(n), 0);
+        for (int d = -r; d <= r; ++d)
+            ++w[size_t(Clamp(at + d, n))];
+        return w;
+    };
+    const std::vector<int> wx = weights(x, rx, img.width), wy = weights(y, ry, img.height);
+    long long hist[256] = {};
+    for (int yy = 0; yy < img.height; ++yy)
+        for (int xx = 0; wy[size_t(yy)] && xx < img.width; ++xx)
+            hist[img.At(xx, yy)[c]] += (long long)wx[size_t(xx)] * wy[size_t(yy)];
+    const long long half = (2LL * rx + 1) * (2LL * ry + 1) / 2;
+    long long below = 0;
+    int v = 0;
+    while (below + hist[v] <= half)
+        below += hist[v++];
+    return v;
+}
+
+// Tall windows up to the largest, on images both wider and narrower than the window, so that
+// the window's fine blocks are caught up by sliding, summed afresh and taken from the edges.
+TEST(MedianTallWindows, EverySimdTargetMatchesDirectComputation)
+{
+    struct Case {
+        TestImage src, expected;
+        int ww, wh;
+    };
+    std::vector<Case> cases;
+    uint32_t seed = 31;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+    for (int round = 0; round < 24; ++round) {
+        const int bpp = round % 2 ? 3 : 1;
+        int w, h, ww, wh;
+        do {
+            w = 1 + int(next() % 160), h = 1 + int(next() % 48);
+            ww = 3 + int(next() % 199), wh = 13 + int(next() % 189);
+        } while (double(w) * h * bpp * std::min(ww, w) * std::min(wh, h) > 4e6);
+        Case k{RandomImage(w, h, bpp, uint32_t(round + 900), round % 3 ? 256 : 3), TestImage(w, h, bpp), ww, wh};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < bpp; ++c)
+                    k.expected.At(x, y)[c] = BYTE(WeightedMedianRef(k.src, x, y, c, ww / 2, wh / 2));
+        cases.push_back(std::move(k));
+    }
+    ForEachSimdTarget([&cases] {
+        for (Case& k : cases)
+            EXPECT_TRUE(RunHostTool("median_filt", k.src, {k.ww, k.wh}).SamePixels(k.expected))
+                << k.src.width << "x" << k.src.height << " bpp " << k.src.bpp << " window " << k.ww << "x" << k.wh;
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Tools, VectorWindows,
     testing::Values(VectorCase{"graham_filt", GrahamRef, [](int ww, int wh) { return ww * wh <= 121; }},
         VectorCase{"median_filt", MedianRef, [](int ww, int wh) { return ww <= 15 && wh <= 11; }},
