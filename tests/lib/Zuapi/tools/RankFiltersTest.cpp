@@ -289,8 +289,9 @@ int WeightedMedianRef(const TestImage& img, int x, int y, int c, int rx, int ry)
     return v;
 }
 
-// Tall windows up to the largest, on images both wider and narrower than the window, so that
-// the window's fine blocks are caught up by sliding, summed afresh and taken from the edges.
+// Tall windows up to the largest, on images both wider and narrower than the window, smooth
+// and noisy, with rows of odd lengths: the window's fine blocks are caught up by sliding,
+// summed afresh and taken from the edges, and the medians move between blocks.
 TEST(MedianTallWindows, EverySimdTargetMatchesDirectComputation)
 {
     struct Case {
@@ -307,7 +308,9 @@ TEST(MedianTallWindows, EverySimdTargetMatchesDirectComputation)
             w = 1 + int(next() % 160), h = 1 + int(next() % 48);
             ww = 3 + int(next() % 199), wh = 13 + int(next() % 189);
         } while (double(w) * h * bpp * std::min(ww, w) * std::min(wh, h) > 4e6);
-        Case k{RandomImage(w, h, bpp, uint32_t(round + 900), round % 3 ? 256 : 3), TestImage(w, h, bpp), ww, wh};
+        const TestImage made = round % 4 == 1 ? CheckerOverGradient(w, h, bpp)
+            : RandomImage(w, h, bpp, uint32_t(round + 900), round % 4 == 2 ? 3 : 256);
+        Case k{WithStride(made, w * bpp + 1 + 2 * int(next() % 4)), TestImage(w, h, bpp), ww, wh};
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 for (int c = 0; c < bpp; ++c)
