@@ -18,7 +18,9 @@ constexpr int kMaxBlurLines = 32;
 // Doubles of working space RunBlurRecursions needs for lines of n samples.
 size_t BlurWorkSize(int n, int lines);
 
-// Filters in place one group of BlurLinesAtOnce() lines of n samples: sample k of line j
-// is the byte samples[k * step + j]. Each output is taken in single precision, rounded
-// to the nearest (halves to even) and limited to 0..255. `work` holds BlurWorkSize doubles.
-void RunBlurRecursions(const BlurCoefficients& c, BYTE* samples, ptrdiff_t step, int n, double* work);
+// Filters in place `count` groups of BlurLinesAtOnce() lines of n samples each, group g
+// starting `apart` bytes after group g - 1 at `first`: sample k of line j is the byte at
+// k * step + j of its group. Each output is taken in single precision, rounded to the
+// nearest (halves to even) and limited to 0..255. `work` holds BlurWorkSize doubles.
+void RunBlurRecursions(const BlurCoefficients& c, BYTE* first, ptrdiff_t apart, int count, ptrdiff_t step, int n,
+                       double* work);

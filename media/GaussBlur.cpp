@@ -90,33 +90,32 @@ void Blur(int width, int height, int stride, BYTE* pixels, double size, int chan
     const size_t groupBytes = size_t(longest) * size_t(lines);
     BlurBuffers& buf = Buffers(BlurWorkSize(longest, lines), groupBytes * size_t(channels));
     double* work = buf.work.data();
-    BYTE* groups[3];
-    for (int channel = 0; channel < channels; ++channel) groups[channel] = buf.lines.data() + groupBytes * channel;
-    // Columns: the bytes of a row, each a line down the picture, a whole group filtered
-    // where it lies; the last, narrower one through a group of its own.
+    BYTE* groups = buf.lines.data();
+    // Columns: the bytes of a row, each a line down the picture, whole groups filtered
+    // where they lie; the last, narrower one through a group of its own.
     const int columns = width * channels;
-    for (int first = 0; first < columns; first += lines) {
-        const int lanes = std::min(lines, columns - first);
-        if (lanes == lines) {
-            RunBlurRecursions(c, pixels + first, stride, height, work);
-            continue;
-        }
-        BYTE* group = groups[0];
+    const int whole = columns / lines, rest = columns % lines;
+    RunBlurRecursions(c, pixels, lines, whole, stride, height, work);
+    if (rest > 0) {
+        BYTE* from = pixels + ptrdiff_t(whole) * lines;
         for (int k = 0; k < height; ++k) {
-            std::memcpy(group + ptrdiff_t(k) * lines, pixels + ptrdiff_t(stride) * k + first, size_t(lanes));
-            std::memset(group + ptrdiff_t(k) * lines + lanes, 0, size_t(lines - lanes));
+            std::memcpy(groups + ptrdiff_t(k) * lines, from + ptrdiff_t(stride) * k, size_t(rest));
+            std::memset(groups + ptrdiff_t(k) * lines + rest, 0, size_t(lines - rest));
         }
-        RunBlurRecursions(c, group, lines, height, work);
+        RunBlurRecursions(c, groups, 0, 1, lines, height, work);
         for (int k = 0; k < height; ++k)
-            std::memcpy(pixels + ptrdiff_t(stride) * k + first, group + ptrdiff_t(k) * lines, size_t(lanes));
+            std::memcpy(from + ptrdiff_t(stride) * k, groups + ptrdiff_t(k) * lines, size_t(rest));
     }
-    // Rows: each channel of a group of rows, each row a line across the picture.
+    // Rows: each channel of a block of rows, each row a line across the picture.
+    const ptrdiff_t rowGroupBytes = ptrdiff_t(width) * lines;
+    BYTE* channelGroups[3];
+    for (int channel = 0; channel < channels; ++channel) channelGroups[channel] = groups + rowGroupBytes * channel;
     for (int top = 0; top < height; top += lines) {
+        BYTE* rows = pixels + ptrdiff_t(stride) * top;
         const int lanes = std::min(lines, height - top);
-        BYTE* first = pixels + ptrdiff_t(stride) * top;
-        GatherBlurLines(first, stride, channels, lanes, width, groups, lines);
-        for (int channel = 0; channel < channels; ++channel) RunBlurRecursions(c, groups[channel], lines, width, work);
-        ScatterBlurLines(first, stride, channels, lanes, width, groups, lines);
+        GatherBlurLines(rows, stride, channels, lanes, width, channelGroups, lines);
+        RunBlurRecursions(c, groups, rowGroupBytes, channels, lines, width, work);
+        ScatterBlurLines(rows, stride, channels, lanes, width, channelGroups, lines);
     }
 }
 }
