@@ -16,7 +16,7 @@
 #ifndef MEDIA_BLURRECURSION_RING
 #define MEDIA_BLURRECURSION_RING
 namespace blurrecursion {
-// Older backward outputs are kept for this many samples (a power of 2 above 4).
+// Samples and backward outputs are kept for this many steps (a power of 2 above 4).
 constexpr ptrdiff_t kRing = 8;
 }
 #endif

@@ -11,9 +11,8 @@ struct BlurCoefficients {
     double nPlus[5], nMinus[5], dPlus[5], dMinus[5], bdPlus[5], bdMinus[5];
 };
 
-// How many lines one group holds on this machine (at most kMaxBlurLines).
+// How many lines one group holds on this machine.
 int BlurLinesAtOnce();
-constexpr int kMaxBlurLines = 32;
 
 // Doubles of working space RunBlurRecursions needs for lines of n samples.
 size_t BlurWorkSize(int n, int lines);
