@@ -53,10 +53,10 @@ bool Numbers(const CString& text, int count, int32_t* out)
 
 int GetToolLastError() { return g_lastError; }
 
-WA* CreateImageBuffer(int kind, int width, int height, const BYTE* planes)
+WA* CreateImageBuffer(int kind, int width, int height, const BYTE* planes, const BYTE* rows)
 {
     try {
-        return new WA(kind, width, height, planes);
+        return new WA(kind, width, height, planes, rows);
     } catch (...) {
         return nullptr;
     }
@@ -479,17 +479,16 @@ WA* DibToImageBuffer(const void* header, const BYTE* bits, BOOL forceRgb)
         kind = WA_KIND_RGB;
     }
 
-    WA* wa = CreateImageBuffer(kind, int(width), int(height), kindPlanes);
+    // Rows of the buffer's own depth are its pixels as they stand.
+    const bool sameDepth = !forceRgb || bitCount == 24;
+    WA* wa = CreateImageBuffer(kind, int(width), int(height), kindPlanes, sameDepth ? bits : nullptr);
     if (!wa) return nullptr;
     wa->m_dwResolution = DWORD(dpiY) << 16 | dpiX;
+    if (sameDepth) return wa;
     WAPIX pix(wa, 1);
     for (int r = 0; r < height; ++r) {
         const BYTE* in = bits + r * rowBytes;
         BYTE* out = pix.GetAccessToRow(r);
-        if (!forceRgb || bitCount == 24) {
-            std::memcpy(out, in, size_t(rowBytes));
-            continue;
-        }
         for (int x = 0; x < width; ++x) {
             const int i = PaletteIndex(in, bitCount, x);
             out[3 * x] = planes[512 + i];

@@ -25,8 +25,9 @@ WA* DibToImageBuffer(const void* header, const BYTE* bits, BOOL forceRgb);
 // Writes the buffer into a bitmap of the same size and depth (the header's width, height,
 // bit count and 40-byte size must match the buffer); FALSE, writing nothing, otherwise.
 BOOL ImageBufferToDib(WA* buffer, BITMAPINFOHEADER* header, BYTE* bits);
-// The library's allocator and constructor; none on any failure.
-WA* CreateImageBuffer(int kind, int width, int height, const BYTE* planes);
+// The library's allocator and constructor; none on any failure. `rows`, when given, are
+// the buffer's pixels (height rows of its own row length) in place of zeros.
+WA* CreateImageBuffer(int kind, int width, int height, const BYTE* planes, const BYTE* rows = nullptr);
 
 // Inner steps, each giving an error code unless said otherwise.
 int GetToolFragmentCaps(ToolHostSite* site, QVTOOL tool, const WA* image);

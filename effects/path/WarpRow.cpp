@@ -161,6 +161,8 @@ int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int
     const VI width = hn::Set(di, s.w);
     const VI stride = hn::Set(di, s.stride), planeStride = hn::Set(di, s.planeStride);
     const size_t down = size_t(s.stride);  // the last row has its copy below it
+    // Held apart from the struct, which the stores to the rows could otherwise overwrite.
+    const BYTE* const bits = s.bits;
     HWY_ALIGN int32_t lanes[HWY_MAX_BYTES / 4];
     // The rounding table's entry (sum + 112) / 225 as an exact multiply and shift.
     auto round = [&](VI sum) { return hn::ShiftRight<23>(hn::Mul(hn::Add(sum, hn::Set(di, 112)), hn::Set(di, 37283))); };
@@ -193,7 +195,7 @@ int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int
             }
         };
 #if HWY_TARGET == HWY_SCALAR
-        const BYTE* p = s.bits + at[0];
+        const BYTE* p = bits + at[0];
         const int l = row[0] == 16 ? 15 : 15 - row[0], r = row[0] == 16 ? 0 : row[0];
         uint32_t sample = 0;
         for (int ch = 0; ch < 3; ++ch) {
@@ -205,12 +207,12 @@ int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int
 #elif HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
         for (int i = 0; i < n; i += 2) {
             uint32_t a, b;
-            SamplePixelPair(s.bits + at[i], s.bits + at[i + 1], down, row[i], column[i], row[i + 1], column[i + 1], a, b);
+            SamplePixelPair(bits + at[i], bits + at[i + 1], down, row[i], column[i], row[i + 1], column[i + 1], a, b);
             put(i, a);
             put(i + 1, b);
         }
 #else
-        for (int i = 0; i < n; ++i) put(i, SamplePixel(s.bits + at[i], down, row[i], column[i]));
+        for (int i = 0; i < n; ++i) put(i, SamplePixel(bits + at[i], down, row[i], column[i]));
 #endif
 
         if (!s.mask && !s.scale) continue;

@@ -1,8 +1,10 @@
 // The host's own tools: each table entry runs on a copy of the whole image, and the
 // result is copied back inside the fragment.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "lib/Zuapi/HostState.h"
@@ -12,9 +14,50 @@ using namespace zuapi;
 
 namespace {
 
+// A result buffer from the allocator of the buffers' pixels, so that a whole result can
+// take the place of an image's pixels instead of being copied into them.
+class ResultBlock {
+public:
+    ResultBlock() = default;
+    ResultBlock(const ResultBlock&) = delete;
+    ResultBlock& operator=(const ResultBlock&) = delete;
+    ~ResultBlock() { std::free(m_data); }
+
+    BYTE* data() const { return m_data; }
+    size_t capacity() const { return m_capacity; }
+    void swap(ResultBlock& other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_capacity, other.m_capacity);
+    }
+    // `bytes` zeros, as a new buffer holds.
+    void Zero(size_t bytes)
+    {
+        if (bytes > m_capacity) {
+            std::free(m_data);
+            m_capacity = 0;
+            m_data = static_cast<BYTE*>(std::calloc(bytes, 1));
+            if (!m_data) throw std::bad_alloc();
+            m_capacity = bytes;
+            return;
+        }
+        std::memset(m_data, 0, bytes);
+    }
+    // Trades this block for the image's pixels, `bytes` long.
+    void TradeWith(WA* image, size_t bytes)
+    {
+        std::swap(m_data, image->m_pBits);
+        m_capacity = bytes;
+    }
+
+private:
+    BYTE* m_data = nullptr;
+    size_t m_capacity = 0;
+};
+
 // The result buffer of the last tool run on this thread, kept for the next: a filter runs
 // its tool for every frame, and a new frame-sized buffer would be faulted in page by page.
-thread_local std::vector<BYTE> t_spareResult;
+thread_local ResultBlock t_spareResult;
 
 class CHostToolAdapter : public CZuTool {
 public:
@@ -22,7 +65,6 @@ public:
     {
         m_values = ParseDefaultValues(entry.valueTemplate, entry.defaultValues, &m_kinds, &m_firsts);
         m_result.swap(t_spareResult);
-        m_result.clear();  // empty as a new buffer, its memory kept
     }
 
     ~CHostToolAdapter() override
@@ -42,7 +84,7 @@ public:
         WA* image = m_pImage;
         if (image->m_nKind != WA_KIND_GREY && image->m_nKind != WA_KIND_RGB) return QVERR_BAD_KIND;
         const size_t bytes = size_t(image->m_nRowBytes) * size_t(image->m_nHeight);
-        if (m_result.size() != bytes) m_result.assign(bytes, 0);
+        m_result.Zero(bytes);
         const int bpp = image->m_nKind == WA_KIND_RGB ? 3 : 1;
         const ToolImageView src{image->m_pBits, image->m_nWidth, image->m_nHeight, image->m_nRowBytes, bpp};
         ToolImageView dst{m_result.data(), image->m_nWidth, image->m_nHeight, image->m_nRowBytes, bpp};
@@ -80,6 +122,12 @@ private:
         FRGRECT bound{};
         if (f) GetFragmentBoundRect(f, &bound);
         const bool whole = !f || (IsFrgInverted(f) && (bound.width == 0 || bound.height == 0));
+        const size_t rowBytes = size_t(image->m_nRowBytes);
+        if (whole && rowBytes == size_t(image->m_nWidth) * size_t(bpp)) {
+            // Rows without padding: the result's bytes are the image's new bytes, every one.
+            m_result.TradeWith(image, rowBytes * size_t(image->m_nHeight));
+            return;
+        }
         for (int y = 0; y < image->m_nHeight; ++y) {
             BYTE* out = image->m_pBits + size_t(y) * size_t(image->m_nRowBytes);
             const BYTE* in = m_result.data() + size_t(y) * size_t(image->m_nRowBytes);
@@ -96,7 +144,7 @@ private:
     std::vector<int> m_values;
     std::vector<char> m_kinds;
     std::vector<int> m_firsts;
-    std::vector<BYTE> m_result;
+    ResultBlock m_result;
 };
 
 CZuTool* MakeHostTool(void* context)

@@ -40,7 +40,9 @@ int WAKindIndex(int kind)
 void* Zuwa_nd::operator new(size_t size) { return ::operator new(size); }
 void Zuwa_nd::operator delete(void* p) noexcept { ::operator delete(p); }
 
-WA::WA(int kind, int width, int height, const BYTE* planes)
+WA::WA(int kind, int width, int height, const BYTE* planes) : WA(kind, width, height, planes, nullptr) {}
+
+WA::WA(int kind, int width, int height, const BYTE* planes, const BYTE* rows)
     : m_nRefs(1), m_nKind(kind), m_nWidth(width), m_nHeight(height), m_dwResolution(0), m_nRowBytes(0),
       m_pBits(nullptr), m_palette{}
 {
@@ -51,8 +53,11 @@ WA::WA(int kind, int width, int height, const BYTE* planes)
     const int64_t rowBytes = RowBytesOf(bits, width);
     if (rowBytes * height > WA_MAX_BYTES) throw std::invalid_argument("image buffer too large");
     m_nRowBytes = int32_t(rowBytes);
-    m_pBits = static_cast<BYTE*>(std::calloc(size_t(m_nRowBytes) * size_t(height), 1));
+    const size_t bytes = size_t(m_nRowBytes) * size_t(height);
+    // Rows about to be copied in need no zeros first.
+    m_pBits = static_cast<BYTE*>(rows ? std::malloc(bytes) : std::calloc(bytes, 1));
     if (!m_pBits) throw std::bad_alloc();
+    if (rows) std::memcpy(m_pBits, rows, bytes);
 
     const int colours = kind == WA_KIND_16COLORS ? 16 : kind == WA_KIND_256COLORS ? 256 : 0;
     if (colours && planes) {

@@ -67,6 +67,9 @@ public:
     // than WA_MAX_BYTES of pixels,
     // std::bad_alloc when the pixels cannot be allocated.
     WA(int kind, int width, int height, const BYTE* planes);
+    // The same, its pixels a copy of `rows` (height rows of the buffer's own row length)
+    // in place of zeros; none copies nothing and fills zeros.
+    WA(int kind, int width, int height, const BYTE* planes, const BYTE* rows);
     ~WA();
     WA(const WA&) = delete;
     WA& operator=(const WA&) = delete;

@@ -58,6 +58,40 @@ TEST(Host, EveryToolChangesAPatternTheSameWayTwiceAndLeavesNoBuffer)
     EXPECT_EQ(WA::LiveCount(), live);
 }
 
+// A whole image run in place ends as it does through a fragment that selects every pixel,
+// its row padding as it was; the sizes change from run to run, so a kept result buffer is
+// reused and grown.
+TEST(Host, WholeImagesEndAsThroughAFragmentOfEveryPixel)
+{
+    TestSite s;
+    const int live = WA::LiveCount();
+    struct Size {
+        int kind, width, height;
+    };
+    const Size sizes[] = {{WA_KIND_RGB, 64, 20}, {WA_KIND_RGB, 61, 47}, {WA_KIND_RGB, 8, 5},
+                          {WA_KIND_GREY, 64, 30}, {WA_KIND_GREY, 61, 9}, {WA_KIND_RGB, 96, 70}};
+    for (int i = 0; i < HostToolCount(); ++i) {
+        const HostToolEntry& e = HostToolTable()[i];
+        for (const Size& z : sizes) {
+            SCOPED_TRACE(std::string(e.name) + " " + std::to_string(z.width) + "x" + std::to_string(z.height));
+            WA* whole = MakePattern(z.kind, z.width, z.height);
+            const size_t rowBytes = size_t(whole->m_nRowBytes);
+            const size_t used = size_t(z.width) * size_t(z.kind == WA_KIND_RGB ? 3 : 1);
+            for (int y = 0; y < z.height; ++y) std::memset(whole->m_pBits + y * rowBytes + used, 0xA5, rowBytes - used);
+            WA* selected = new WA(z.kind, z.width, z.height, nullptr, whole->m_pBits);
+            const FRGRECT all{0, 0, z.width, z.height};
+            FRAGMENT* every = CreateRectFrg(&all, 0);
+            EXPECT_EQ(RunInPlace(s, e, selected, every), 0);
+            EXPECT_EQ(RunInPlace(s, e, whole, nullptr), 0);
+            EXPECT_TRUE(SamePixels(whole, selected));
+            DeleteFragment(every);
+            ReleaseWA(whole);
+            ReleaseWA(selected);
+        }
+    }
+    EXPECT_EQ(WA::LiveCount(), live);
+}
+
 TEST(Host, AToolChangesOnlyWhatItsFragmentSelects)
 {
     TestSite s;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "lib/Zuwa/Zuwa.h"
 
@@ -14,14 +15,15 @@ struct KindCase {
     int paletteEntries;
 };
 
+const KindCase kKindCases[] = {{WA_KIND_BILEVEL, 33, 8, 2},
+                               {WA_KIND_16COLORS, 9, 8, 16},
+                               {WA_KIND_256COLORS, 5, 8, 256},
+                               {WA_KIND_GREY, 4, 4, 256},
+                               {WA_KIND_RGB, 5, 16, 0}};
+
 TEST(WA, RowsFollowTheBitmapLayoutOfEachKind)
 {
-    const KindCase cases[] = {{WA_KIND_BILEVEL, 33, 8, 2},
-                              {WA_KIND_16COLORS, 9, 8, 16},
-                              {WA_KIND_256COLORS, 5, 8, 256},
-                              {WA_KIND_GREY, 4, 4, 256},
-                              {WA_KIND_RGB, 5, 16, 0}};
-    for (const KindCase& c : cases) {
+    for (const KindCase& c : kKindCases) {
         WA* wa = new WA(c.kind, c.width, 3, nullptr);
         WAINFO info{};
         wa->GetInfo(&info);
@@ -33,6 +35,21 @@ TEST(WA, RowsFollowTheBitmapLayoutOfEachKind)
         EXPECT_EQ(wa->GetPaletteEntries(0, 256, pe), c.paletteEntries) << c.kind;
         EXPECT_EQ(wa->m_nRefs, 1);
         ReleaseWA(wa);
+    }
+}
+
+TEST(WA, GivenRowsAreThePixelsAndNoneAreZeros)
+{
+    for (const KindCase& c : kKindCases) {
+        std::vector<BYTE> rows(size_t(c.rowBytes) * 3);
+        for (size_t i = 0; i < rows.size(); ++i) rows[i] = BYTE(i * 37 + 1);
+        WA* copied = new WA(c.kind, c.width, 3, nullptr, rows.data());
+        WA* zeros = new WA(c.kind, c.width, 3, nullptr, nullptr);
+        EXPECT_EQ(std::vector<BYTE>(copied->m_pBits, copied->m_pBits + rows.size()), rows) << c.kind;
+        EXPECT_EQ(std::vector<BYTE>(zeros->m_pBits, zeros->m_pBits + rows.size()), std::vector<BYTE>(rows.size()));
+        EXPECT_EQ(copied->m_nRowBytes, c.rowBytes);
+        ReleaseWA(copied);
+        ReleaseWA(zeros);
     }
 }
 
