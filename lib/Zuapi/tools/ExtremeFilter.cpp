@@ -277,7 +277,14 @@ HWY_EXPORT(Lanes);
 
 namespace hosttools {
 
-void ExtremeFilter::Run(const ToolImageView& src, BYTE* dst, std::ptrdiff_t dstStride, ToolWindow window, ExtremeKind kind)
+ExtremeFilter& ExtremeFilter::ForThisThread()
+{
+    thread_local ExtremeFilter filter;
+    return filter;
+}
+
+void ExtremeFilter::Run(
+    const ToolImageView& src, BYTE* dst, std::ptrdiff_t dstStride, ToolWindow window, ExtremeKind kind)
 {
     using extremefilter::ExtremeArgs;
     const size_t lanes = size_t(HWY_DYNAMIC_DISPATCH(extremefilter::Lanes)());

@@ -17,6 +17,10 @@ enum class ExtremeKind {
 
 class ExtremeFilter {
 public:
+    // One filter a thread for the maximum, minimum and outline tools, its buffers kept from
+    // frame to frame so that they are not faulted in again.
+    static ExtremeFilter& ForThisThread();
+
     void Run(const ToolImageView& src, BYTE* dst, std::ptrdiff_t dstStride, ToolWindow window, ExtremeKind kind);
 
 private:

@@ -9,8 +9,7 @@ int RunMaximumEffect(const ToolImageView& src, ToolImageView& dst, const int* va
     if (!ValidToolViews(src, dst))
         return kToolBadImage;
     const ToolSource source(src, dst);
-    // Kept for the next frame, so that its buffers are not faulted in again.
-    thread_local ExtremeFilter filter;
-    filter.Run(source.View(), dst.bits, dst.stride, ReadToolWindow(values, valueCount, 7), ExtremeKind::kMax);
+    const ToolWindow window = ReadToolWindow(values, valueCount, 7);
+    ExtremeFilter::ForThisThread().Run(source.View(), dst.bits, dst.stride, window, ExtremeKind::kMax);
     return 0;
 }

@@ -9,8 +9,7 @@ int RunMinimumEffect(const ToolImageView& src, ToolImageView& dst, const int* va
     if (!ValidToolViews(src, dst))
         return kToolBadImage;
     const ToolSource source(src, dst);
-    // Kept for the next frame, so that its buffers are not faulted in again.
-    thread_local ExtremeFilter filter;
-    filter.Run(source.View(), dst.bits, dst.stride, ReadToolWindow(values, valueCount, 7), ExtremeKind::kMin);
+    const ToolWindow window = ReadToolWindow(values, valueCount, 7);
+    ExtremeFilter::ForThisThread().Run(source.View(), dst.bits, dst.stride, window, ExtremeKind::kMin);
     return 0;
 }

@@ -10,8 +10,7 @@ int RunOutlineFilt(const ToolImageView& src, ToolImageView& dst, const int* valu
     if (!ValidToolViews(src, dst))
         return kToolBadImage;
     const ToolSource source(src, dst);
-    // Kept for the next frame, so that its buffers are not faulted in again.
-    thread_local ExtremeFilter filter;
-    filter.Run(source.View(), dst.bits, dst.stride, ReadToolWindow(values, valueCount, 3), ExtremeKind::kSpread);
+    const ToolWindow window = ReadToolWindow(values, valueCount, 3);
+    ExtremeFilter::ForThisThread().Run(source.View(), dst.bits, dst.stride, window, ExtremeKind::kSpread);
     return 0;
 }
