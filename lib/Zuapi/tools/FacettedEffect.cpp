@@ -3,6 +3,7 @@
 // a tie). All quadrants have the same size, so each is a box of the same sums: column sums
 // slide down the image and prefix sums along each row of them give any box in a subtraction,
 // so the cost does not grow with the window.
+#include "lib/Zuapi/tools/FacettedRow.h"
 #include "lib/Zuapi/tools/HostToolFns.h"
 #include "lib/Zuapi/tools/ToolPlaneRow.h"
 #include "lib/Zuapi/tools/ToolSupport.h"
@@ -93,6 +94,7 @@ struct Workspace {
     std::vector<BYTE> planes;
     std::vector<uint32_t> prefixes;
     std::vector<double> spreads;
+    std::vector<int32_t> pick;
     ColumnSums<3> sums3;
     ColumnSums<1> sums1;
     ColumnSums<3>& Sums(std::integral_constant<int, 3>) { return sums3; }
@@ -145,6 +147,7 @@ void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win, Workspace& 
     std::vector<double>& spreads = work.spreads;
     prefixes.resize(size_t(ring) * len * kPlanes);
     spreads.resize(size_t(ring) * size_t(boxes));
+    work.pick.resize(size_t(w));
     auto prefixOf = [&](int u) { return prefixes.data() + size_t(u % ring) * len * kPlanes; };
     auto spreadOf = [&](int u) { return spreads.data() + size_t(u % ring) * size_t(boxes); };
     ColumnSums<Channels>& sums = work.Sums(std::integral_constant<int, Channels>());
@@ -181,7 +184,13 @@ void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win, Workspace& 
         const double* spreadUp = spreadOf(y);
         const double* spreadLo = spreadOf(y + ry);
         BYTE* d = ToolRow(dst, y);
-        for (int x = 0; x < w; ++x) {
+        FacettedRowArgs row{spreadUp, spreadLo, {up, up, up}, {lo, lo, lo}, Channels, rx, w, area, work.pick.data(), d};
+        if constexpr (Channels == 3)
+            for (int c = 0; c < 3; ++c) {
+                row.up[c] = up + size_t(2 + c) * len;
+                row.lo[c] = lo + size_t(2 + c) * len;
+            }
+        for (int x = FacettedRow(row); x < w; ++x) {
             // Quadrants in order: upper left, upper right, lower left, lower right; the first
             // of the least spread wins. Picked in pairs and without branches, which noise
             // would send the wrong way half the time.

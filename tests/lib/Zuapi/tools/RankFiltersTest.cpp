@@ -1,6 +1,7 @@
 // The window tools that have one exact answer, checked against direct computations over the
 // edge-repeated window: median, maximum, minimum, outline, smooth and the edge-preserving means.
 #include "ToolTestImage.h"
+#include "lib/Zuapi/tools/FacettedRow.h"
 #include "support/EachSimdTarget.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <string>
 
 namespace {
+
+// Half sizes of the largest window.
+constexpr int kToolMaxHalf = 100;
 
 int Clamp(int v, int n)
 {
@@ -181,6 +185,49 @@ TEST_P(ExactTools, SmallImagesWithOddStrides)
                         << w << "x" << h << " stride " << stride << " window " << ww << "x" << wh << " at " << x
                         << "," << y;
     }
+}
+
+// The largest windows on bright images give the largest sums, where a mean's division is
+// nearest its limits; the image is wide enough for the rows to go a vector at a time.
+TEST(FacettedTool, LargestWindowsOnBrightImagesMatchDirectComputation)
+{
+    for (const int bpp : {3, 1}) {
+        TestImage src = RandomImage(17, 5, bpp, uint32_t(40 + bpp));
+        for (BYTE& b : src.bytes)
+            b = BYTE(b | 0x80);
+        for (const WindowCase win : {WindowCase{201, 201}, WindowCase{199, 201}}) {
+            const TestImage out = RunHostTool("facetted_effect", src, {win.w, win.h, 0, 0});
+            for (int y = 0; y < src.height; ++y)
+                for (int x = 0; x < src.width; ++x)
+                    for (int c = 0; c < bpp; ++c)
+                        ASSERT_EQ(out.At(x, y)[c], FacettedRef(src, x, y, c, win.w / 2, win.h / 2))
+                            << "window " << win.w << "x" << win.h << " bpp " << bpp << " at " << x << "," << y;
+        }
+    }
+}
+
+// The means divide through a float reciprocal, mended by the remainder: every window's area,
+// at the sums on either side of each step of the quotient, on every instruction set.
+TEST(FacettedTool, MeansDivideExactlyForEveryArea)
+{
+    std::vector<int32_t> sums;
+    std::vector<BYTE> out;
+    ForEachSimdTarget([&] {
+        for (int rx = 1; rx <= kToolMaxHalf; ++rx)
+            for (int ry = rx; ry <= kToolMaxHalf; ++ry) {
+                const int32_t area = (rx + 1) * (ry + 1), half = area / 2;
+                sums.clear();
+                for (int32_t k = 0; k <= 256; ++k)
+                    for (const int32_t num : {k * area - 1, k * area, k * area + 1})
+                        if (num >= half && num - half <= 255 * area)
+                            sums.push_back(num - half);
+                out.assign(sums.size(), 0);
+                const int done = FacettedMeans(sums.data(), int(sums.size()), uint32_t(area), out.data());
+                for (int i = 0; i < done; ++i)
+                    ASSERT_EQ(out[size_t(i)], (sums[size_t(i)] + half) / area)
+                        << "area " << area << " sum " << sums[size_t(i)];
+            }
+    });
 }
 
 // The small windows of graham and the median, and every window of the maximum, minimum,

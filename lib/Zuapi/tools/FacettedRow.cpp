@@ -1,0 +1,151 @@
+#include "lib/Zuapi/tools/FacettedRow.h"
+
+#include <algorithm>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "lib/Zuapi/tools/FacettedRow.cpp"
+#include "hwy/foreach_target.h" // IWYU pragma: keep
+#include "hwy/highway.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace facettedrow {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// pick[x] = 0 .. 3 for the upper left, upper right, lower left and lower right quadrant: in
+// pairs, the first of the least spread of each, then the lower pair only when strictly less.
+void PickQuadrants(const FacettedRowArgs& a)
+{
+    const hn::ScalableTag<double> d;
+    const hn::Rebind<int32_t, decltype(d)> di;
+    const int n = int(hn::Lanes(d)), rx = a.rx;
+    const auto one = hn::Set(d, 1.0), two = hn::Set(d, 2.0), three = hn::Set(d, 3.0), zero = hn::Zero(d);
+    int x = 0;
+    for (; x + n <= a.width; x += n) {
+        const auto s0 = hn::LoadU(d, a.spreadUp + x), s1 = hn::LoadU(d, a.spreadUp + x + rx);
+        const auto s2 = hn::LoadU(d, a.spreadLo + x), s3 = hn::LoadU(d, a.spreadLo + x + rx);
+        const auto upper = hn::IfThenElse(hn::Lt(s1, s0), one, zero);
+        const auto lower = hn::IfThenElse(hn::Lt(s3, s2), three, two);
+        const auto lowerWins = hn::Lt(hn::Min(s2, s3), hn::Min(s0, s1));
+        hn::StoreU(hn::DemoteTo(di, hn::IfThenElse(lowerWins, lower, upper)), di, a.pick + x);
+    }
+    for (; x < a.width; ++x) {
+        const double s0 = a.spreadUp[x], s1 = a.spreadUp[x + rx], s2 = a.spreadLo[x], s3 = a.spreadLo[x + rx];
+        const int upper = s1 < s0 ? 1 : 0, lower = s3 < s2 ? 3 : 2;
+        a.pick[x] = std::min(s2, s3) < std::min(s0, s1) ? lower : upper;
+    }
+}
+
+// (sum + area / 2) / area, lanes of 32 bits, through a float reciprocal: with sums below 2^22
+// (255 x 201 x 201 is) the truncated product is exact or one short, which the remainder mends.
+class AreaQuotient {
+public:
+    using D = hn::ScalableTag<int32_t>;
+    using V = hn::Vec<D>;
+
+    explicit AreaQuotient(int32_t area)
+        : m_half(hn::Set(D(), area / 2)), m_area(hn::Set(D(), area)), m_lastRest(hn::Set(D(), area - 1)),
+          m_inverse(hn::Set(hn::Rebind<float, D>(), 1.0f / float(area)))
+    {
+    }
+
+    HWY_INLINE V operator()(V sum) const
+    {
+        const D d;
+        const V num = hn::Add(sum, m_half);
+        const V q = hn::ConvertTo(d, hn::Mul(hn::ConvertTo(hn::Rebind<float, D>(), num), m_inverse));
+        const V rest = hn::Sub(num, hn::Mul(q, m_area));
+        return hn::Sub(q, hn::VecFromMask(d, hn::Gt(rest, m_lastRest))); // all ones: plus one
+    }
+
+private:
+    V m_half, m_area, m_lastRest;
+    hn::Vec<hn::Rebind<float, D>> m_inverse;
+};
+
+template <int Channels>
+int Means(const FacettedRowArgs& a)
+{
+    const AreaQuotient::D d;
+    const hn::Rebind<uint8_t, decltype(d)> d8;
+    using V = AreaQuotient::V;
+    const int n = int(hn::Lanes(d)), rx = a.rx;
+    const AreaQuotient quotient{int32_t(a.area)};
+    const V one = hn::Set(d, 1), two = hn::Set(d, 2), three = hn::Set(d, 3);
+    auto boxSum = [&](const uint32_t* prefix, int at) {
+        const int32_t* p = reinterpret_cast<const int32_t*>(prefix) + at;
+        return hn::Sub(hn::LoadU(d, p + rx + 1), hn::LoadU(d, p));
+    };
+    int x = 0;
+    for (; x + n <= a.width; x += n) {
+        const V pick = hn::LoadU(d, a.pick + x);
+        const auto isUR = hn::Eq(pick, one), isLL = hn::Eq(pick, two), isLR = hn::Eq(pick, three);
+        hn::Vec<decltype(d8)> bytes[Channels];
+        for (int c = 0; c < Channels; ++c) {
+            V sum = boxSum(a.up[c], x);
+            sum = hn::IfThenElse(isUR, boxSum(a.up[c], x + rx), sum);
+            sum = hn::IfThenElse(isLL, boxSum(a.lo[c], x), sum);
+            sum = hn::IfThenElse(isLR, boxSum(a.lo[c], x + rx), sum);
+            bytes[c] = hn::DemoteTo(d8, quotient(sum));
+        }
+        if constexpr (Channels == 3)
+            hn::StoreInterleaved3(bytes[0], bytes[1], bytes[2], d8, a.out + 3 * x);
+        else
+            hn::StoreU(bytes[0], d8, a.out + x);
+    }
+    return x;
+}
+
+int Quotients(const int32_t* sums, int count, uint32_t area, BYTE* out)
+{
+    const AreaQuotient::D d;
+    const hn::Rebind<uint8_t, decltype(d)> d8;
+    const int n = int(hn::Lanes(d));
+    const AreaQuotient quotient{int32_t(area)};
+    int i = 0;
+    for (; i + n <= count; i += n)
+        hn::StoreU(hn::DemoteTo(d8, quotient(hn::LoadU(d, sums + i))), d8, out + i);
+    return i;
+}
+
+int Run(const FacettedRowArgs& a)
+{
+#if HWY_TARGET == HWY_SCALAR
+    (void)a;
+    return 0; // single lanes: the caller's loop is as good
+#else
+    PickQuadrants(a);
+    return a.channels == 3 ? Means<3>(a) : Means<1>(a);
+#endif
+}
+
+int MeansOf(const int32_t* sums, int count, uint32_t area, BYTE* out)
+{
+#if HWY_TARGET == HWY_SCALAR
+    (void)sums, (void)count, (void)area, (void)out;
+    return 0;
+#else
+    return Quotients(sums, count, area, out);
+#endif
+}
+
+} // namespace HWY_NAMESPACE
+} // namespace facettedrow
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace facettedrow {
+HWY_EXPORT(Run);
+HWY_EXPORT(MeansOf);
+} // namespace facettedrow
+
+int FacettedRow(const FacettedRowArgs& args)
+{
+    return HWY_DYNAMIC_DISPATCH(facettedrow::Run)(args);
+}
+
+int FacettedMeans(const int32_t* sums, int count, uint32_t area, BYTE* out)
+{
+    return HWY_DYNAMIC_DISPATCH(facettedrow::MeansOf)(sums, count, area, out);
+}
+#endif
