@@ -43,66 +43,63 @@ int MapRow(const WarpRowMap& map, int x0, int x1, double* u, double* v)
     return x;
 }
 
-#if HWY_TARGET != HWY_SCALAR
+#if HWY_TARGET == HWY_SCALAR
+// One lane at a time gains nothing over the warp's own pixel loop, which takes every pixel.
+int SampleRow(const WarpSource&, const double*, const double*, int x0, int, BYTE*, BYTE*, BYTE*) { return x0; }
+#else
 // The weights of a row's two source pixels for fu 0 to 15; entry 16 is for the last column,
-// whose right neighbour is the pixel itself: 15 on it alone.
+// whose right neighbour is the pixel itself: 15 on it alone. A pixel's weights are found at
+// entry * 16 + fv.
 constexpr int LeftWeight(int entry) { return entry == 16 ? 15 : 15 - entry; }
 constexpr int RightWeight(int entry) { return entry == 16 ? 0 : entry; }
+constexpr int kWeightEntries = 17 * 16;
 
 #if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
-// Row weights as signed bytes for the pairs (left, right) of blue, green and red, the same
-// for the top and the bottom row.
+// Along the row, signed bytes for the pairs (left, right) of blue, green and red, the same
+// for the top and the bottom row; down the column, 15 - fv on the top row's three sums and
+// fv on the bottom row's.
 struct PairWeights {
-    alignas(16) int8_t bytes[17][16];
-    constexpr PairWeights() : bytes()
+    alignas(32) int8_t row[16] = {};
+    uint16_t column[8] = {};
+};
+struct PairWeightTable {
+    PairWeights entries[kWeightEntries];
+    constexpr PairWeightTable() : entries()
     {
         for (int e = 0; e <= 16; ++e)
-            for (int half = 0; half < 16; half += 8)
+            for (int fv = 0; fv < 16; ++fv) {
+                PairWeights& w = entries[e * 16 + fv];
                 for (int ch = 0; ch < 3; ++ch) {
-                    bytes[e][half + 2 * ch] = int8_t(LeftWeight(e));
-                    bytes[e][half + 2 * ch + 1] = int8_t(RightWeight(e));
+                    w.row[2 * ch] = w.row[8 + 2 * ch] = int8_t(LeftWeight(e));
+                    w.row[2 * ch + 1] = w.row[8 + 2 * ch + 1] = int8_t(RightWeight(e));
+                    w.column[ch] = uint16_t(15 - fv);
+                    w.column[4 + ch] = uint16_t(fv);
                 }
-    }
-};
-constexpr PairWeights kPairWeights{};
-
-// Column weights for fv: 15 - fv on the top row's three sums, fv on the bottom row's.
-struct ColumnWeights {
-    alignas(16) uint16_t lanes[16][8];
-    constexpr ColumnWeights() : lanes()
-    {
-        for (int fv = 0; fv < 16; ++fv)
-            for (int ch = 0; ch < 3; ++ch) {
-                lanes[fv][ch] = uint16_t(15 - fv);
-                lanes[fv][4 + ch] = uint16_t(fv);
             }
     }
 };
-constexpr ColumnWeights kColumnWeights{};
+constexpr PairWeightTable kPairWeights{};
 
 // The bilinear samples of two pixels, one in each half of a vector: each pixel's eight bytes
 // of its top and of its bottom source row, paired left with right per channel, weighed along
 // the row in bytes and down the column in 16 bits. Sums stay within 225 x 255. The
 // blue-green-red bytes come in the low three bytes of each result.
-HWY_INLINE void SamplePixelPair(const BYTE* a, const BYTE* b, size_t down, int rowA, int columnA, int rowB,
-                                int columnB, uint32_t& sampleA, uint32_t& sampleB)
+HWY_INLINE void SamplePixelPair(const BYTE* a, const BYTE* b, size_t down, int weightsA, int weightsB,
+                                uint32_t& sampleA, uint32_t& sampleB)
 {
     auto rows = [&](const BYTE* p) {
         return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + down)));
     };
     auto pair = [](__m128i low, __m128i high) { return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1); };
-    auto weights = [](const void* low, const void* high) {
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(static_cast<const __m128i*>(low))),
-                                       _mm_load_si128(static_cast<const __m128i*>(high)), 1);
-    };
+    auto load = [](const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); };
+    const PairWeights &wa = kPairWeights.entries[weightsA], &wb = kPairWeights.entries[weightsB];
     // Blue, green and red of the left and right pixel side by side, top row then bottom row.
     const __m256i sides = _mm256_setr_epi8(0, 3, 1, 4, 2, 5, -1, -1, 8, 11, 9, 12, 10, 13, -1, -1, 0, 3, 1, 4, 2, 5,
                                            -1, -1, 8, 11, 9, 12, 10, 13, -1, -1);
     const __m256i pixels = _mm256_shuffle_epi8(pair(rows(a), rows(b)), sides);
-    const __m256i alongRows = _mm256_maddubs_epi16(pixels, weights(kPairWeights.bytes[rowA], kPairWeights.bytes[rowB]));
-    const __m256i weighed =
-        _mm256_mullo_epi16(alongRows, weights(kColumnWeights.lanes[columnA], kColumnWeights.lanes[columnB]));
+    const __m256i alongRows = _mm256_maddubs_epi16(pixels, pair(load(wa.row), load(wb.row)));
+    const __m256i weighed = _mm256_mullo_epi16(alongRows, pair(load(wa.column), load(wb.column)));
     const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(weighed, _mm256_srli_si256(weighed, 8)), _mm256_set1_epi16(112));
     const __m256i rounded = _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(int16_t(37283))), 7);
     const __m256i bytes = _mm256_packus_epi16(rounded, rounded);
@@ -110,10 +107,10 @@ HWY_INLINE void SamplePixelPair(const BYTE* a, const BYTE* b, size_t down, int r
     sampleB = uint32_t(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
 }
 #else
-// A pixel's four weights for each entry * 16 + fv: blue-green-red of its top two source
-// pixels side by side, then of its bottom two.
+// A pixel's four weights: blue-green-red of its top two source pixels side by side, then of
+// its bottom two.
 struct PixelWeights {
-    HWY_ALIGN uint16_t lanes[17 * 16][16];
+    HWY_ALIGN uint16_t lanes[kWeightEntries][16];
     constexpr PixelWeights() : lanes()
     {
         for (int e = 0; e <= 16; ++e)
@@ -132,11 +129,11 @@ constexpr PixelWeights kPixelWeights{};
 
 // The bilinear sample of one pixel: p00 its top-left source pixel, down the distance to
 // the row below. The blue-green-red bytes come in the low three bytes of the result.
-HWY_INLINE uint32_t SamplePixel(const BYTE* p00, size_t down, int row, int column)
+HWY_INLINE uint32_t SamplePixel(const BYTE* p00, size_t down, int weightEntry)
 {
     const hn::Full128<uint16_t> d16;
     const hn::Full64<uint8_t> d8;
-    const uint16_t* weights = kPixelWeights.lanes[row * 16 + column];
+    const uint16_t* weights = kPixelWeights.lanes[weightEntry];
     const auto columns = hn::Add(hn::Mul(hn::PromoteTo(d16, hn::LoadU(d8, p00)), hn::Load(d16, weights)),
                                  hn::Mul(hn::PromoteTo(d16, hn::LoadU(d8, p00 + down)), hn::Load(d16, weights + 8)));
     // Sums stay within 225 x 255, so 16 bits hold them and their rounding.
@@ -146,18 +143,20 @@ HWY_INLINE uint32_t SamplePixel(const BYTE* p00, size_t down, int row, int colum
     return hn::GetLane(hn::BitCast(hn::Full64<uint32_t>(), bytes));
 }
 #endif
-#endif
 
 int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int x1, BYTE* outRow, BYTE* maskRow,
               BYTE* scaleRow)
 {
     const hn::ScalableTag<double> dd;
     const hn::Rebind<int32_t, decltype(dd)> di;
+    const hn::Twice<decltype(di)> duv;  // u in the lower half, v in the upper
     using VI = hn::Vec<decltype(di)>;
+    using VUV = hn::Vec<decltype(duv)>;
     const int n = int(hn::Lanes(dd));
     const auto scale1024 = hn::Set(dd, 1024.0), low = hn::Set(dd, -1.0e9), high = hn::Set(dd, 1.0e9);
-    const VI zero = hn::Zero(di), one = hn::Set(di, 1), fifteen = hn::Set(di, 15), byte = hn::Set(di, 255);
-    const VI uLimit = hn::Set(di, s.w * 1024), vLimit = hn::Set(di, s.h * 1024);
+    const VI one = hn::Set(di, 1), fifteen = hn::Set(di, 15), byte = hn::Set(di, 255);
+    const VUV limit = hn::Combine(duv, hn::Set(di, s.h * 1024), hn::Set(di, s.w * 1024));
+    const VUV last = hn::Sub(limit, hn::Set(duv, 1)), zero = hn::Zero(duv), sixteenths = hn::Set(duv, 15);
     const VI width = hn::Set(di, s.w);
     const VI stride = hn::Set(di, s.stride), planeStride = hn::Set(di, s.planeStride);
     const size_t down = size_t(s.stride);  // the last row has its copy below it
@@ -169,19 +168,16 @@ int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int
     auto fixed = [&](const double* c) { return hn::DemoteTo(di, hn::Min(hn::Max(hn::Mul(hn::LoadU(dd, c), scale1024), low), high)); };
     int x = x0;
     for (; x + n <= x1; x += n) {
-        const VI bu = fixed(u + x), bv = fixed(v + x);
-        const auto outside = hn::Or(hn::Or(hn::Lt(bu, zero), hn::Gt(bu, uLimit)), hn::Or(hn::Lt(bv, zero), hn::Gt(bv, vLimit)));
-        if (!hn::AllFalse(di, outside)) break;
-        const VI cu = hn::Min(bu, hn::Sub(uLimit, one)), cv = hn::Min(bv, hn::Sub(vLimit, one));
-        const VI iu = hn::ShiftRight<10>(cu), iv = hn::ShiftRight<10>(cv);
-        const VI fu = hn::And(hn::ShiftRight<6>(cu), fifteen), fv = hn::And(hn::ShiftRight<6>(cv), fifteen);
+        const VUV b = hn::Combine(duv, fixed(v + x), fixed(u + x));
+        if (!hn::AllFalse(duv, hn::Or(hn::Lt(b, zero), hn::Gt(b, limit)))) break;
+        const VUV c = hn::Min(b, last);
+        const VUV whole = hn::ShiftRight<10>(c), part = hn::And(hn::ShiftRight<6>(c), sixteenths);
+        const VI iu = hn::LowerHalf(di, whole), iv = hn::UpperHalf(di, whole);
+        const VI fu = hn::LowerHalf(di, part), fv = hn::UpperHalf(di, part);
         const auto hasRight = hn::Lt(hn::Add(iu, one), width);
-        // The row weights' entry: fu, or 16 at the last column.
-        const VI entry = hn::IfThenElse(hasRight, fu, hn::Set(di, 16));
-        HWY_ALIGN int32_t at[HWY_MAX_BYTES / 4], row[HWY_MAX_BYTES / 4], column[HWY_MAX_BYTES / 4];
+        HWY_ALIGN int32_t at[HWY_MAX_BYTES / 4], weights[HWY_MAX_BYTES / 4];
         hn::Store(hn::Add(hn::Mul(iv, stride), hn::Mul(iu, hn::Set(di, 3))), di, at);
-        hn::Store(entry, di, row);
-        hn::Store(fv, di, column);
+        hn::Store(hn::Add(hn::ShiftLeft<4>(hn::IfThenElse(hasRight, fu, hn::Set(di, 16))), fv), di, weights);
         BYTE* out = outRow + size_t(x) * 3;
         // The fourth byte of a sample lands on the next pixel, written after this one; the
         // run's last pixel takes three.
@@ -194,25 +190,15 @@ int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int
                 p[2] = BYTE(sample >> 16);
             }
         };
-#if HWY_TARGET == HWY_SCALAR
-        const BYTE* p = bits + at[0];
-        const int l = row[0] == 16 ? 15 : 15 - row[0], r = row[0] == 16 ? 0 : row[0];
-        uint32_t sample = 0;
-        for (int ch = 0; ch < 3; ++ch) {
-            const unsigned sum = unsigned((15 - column[0]) * (l * p[ch] + r * p[ch + 3]) +
-                                          column[0] * (l * p[down + ch] + r * p[down + ch + 3]));
-            sample |= ((sum + 112) * 37283u >> 23) << (8 * ch);
-        }
-        put(0, sample);
-#elif HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
         for (int i = 0; i < n; i += 2) {
             uint32_t a, b;
-            SamplePixelPair(bits + at[i], bits + at[i + 1], down, row[i], column[i], row[i + 1], column[i + 1], a, b);
+            SamplePixelPair(bits + at[i], bits + at[i + 1], down, weights[i], weights[i + 1], a, b);
             put(i, a);
             put(i + 1, b);
         }
 #else
-        for (int i = 0; i < n; ++i) put(i, SamplePixel(bits + at[i], down, row[i], column[i]));
+        for (int i = 0; i < n; ++i) put(i, SamplePixel(bits + at[i], down, weights[i]));
 #endif
 
         if (!s.mask && !s.scale) continue;
@@ -247,6 +233,7 @@ int SampleRow(const WarpSource& s, const double* u, const double* v, int x0, int
     }
     return x;
 }
+#endif
 
 }  // namespace HWY_NAMESPACE
 }  // namespace warprow

@@ -42,7 +42,7 @@ struct WarpSource {
 // Bilinear samples, as Fixed and the rounding table give them, for the pixels from x0
 // on of a row whose mask bytes are all 0 up to x1: the pixel at outRow + 3 x, plane
 // bytes at maskRow[x] and scaleRow[x] when the source has those planes. Stops before
-// the first whole vector that reaches x1 or holds a position beyond the picture, and
-// returns where it stopped.
+// the first whole vector that reaches x1 or holds a position beyond the picture (at once
+// on a machine without vectors), and returns where it stopped.
 int SampleWarpRow(const WarpSource& source, const double* u, const double* v, int x0, int x1, BYTE* outRow,
                   BYTE* maskRow, BYTE* scaleRow);
