@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -67,6 +68,12 @@ bool CoefficientsForSize(double size, Coefficients& c)
 
 // Working space kept by each thread from one blur to the next, so that no frame allocates.
 struct BlurBuffers {
+    // Starts on a cache line, so that no vector of it straddles two.
+    double* Work()
+    {
+        return reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(work.data()) + 63) & ~uintptr_t(63));
+    }
+
     std::vector<double> work;
     std::vector<BYTE> lines;  // the groups of lines gathered side by side, one per channel
 };
@@ -74,7 +81,7 @@ struct BlurBuffers {
 BlurBuffers& Buffers(size_t workSize, size_t lineBytes)
 {
     thread_local BlurBuffers buffers;
-    if (buffers.work.size() < workSize) buffers.work.resize(workSize);
+    if (buffers.work.size() < workSize + 8) buffers.work.resize(workSize + 8);
     if (buffers.lines.size() < lineBytes) buffers.lines.resize(lineBytes);
     return buffers;
 }
@@ -89,7 +96,7 @@ void Blur(int width, int height, int stride, BYTE* pixels, double size, int chan
     const int longest = std::max(width, height);
     const size_t groupBytes = size_t(longest) * size_t(lines);
     BlurBuffers& buf = Buffers(BlurWorkSize(longest, lines), groupBytes * size_t(channels));
-    double* work = buf.work.data();
+    double* work = buf.Work();
     BYTE* groups = buf.lines.data();
     // Columns: the bytes of a row, each a line down the picture, whole groups filtered
     // where they lie; the last, narrower one through a group of its own.
