@@ -103,116 +103,163 @@ HWY_INLINE Bins Pick(bool second, const Bins& s, const Bins& t)
 }
 
 // The sum of columns a..b (a <= b), columns outside 0..width-1 repeating the edge ones.
-HWY_INLINE Bins SumColumns(const uint8_t* cols, int a, int b, int width)
+HWY_INLINE Bins SumColumns(const uint8_t* cols, std::ptrdiff_t stride, int a, int b, int width)
 {
     Bins s = NoBins();
     if (a < 0)
         AddTimes(s, Widen(cols), std::min(b, -1) - a + 1);
     if (b >= width)
-        AddTimes(s, Widen(cols + std::ptrdiff_t(width - 1) * kMedianBlockBins), b - std::max(a, width) + 1);
+        AddTimes(s, Widen(cols + (width - 1) * stride), b - std::max(a, width) + 1);
     for (int x = std::max(a, 0), last = std::min(b, width - 1); x <= last; ++x)
-        AddTimes(s, Widen(cols + std::ptrdiff_t(x) * kMedianBlockBins), 1);
+        AddTimes(s, Widen(cols + x * stride), 1);
     return s;
 }
 
-// Bytes from kSteps + 16 - k: 1 in the bins from k up, the running counts a sample in bin k is in.
-HWY_ALIGN constexpr uint8_t kSteps[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1};
+// Row k: all ones in the bins from k up, the running counts that a sample in bin k is in.
+struct StepRows {
+    uint8_t ones[kMedianCoarseBins * kMedianBlockBins];
+    constexpr StepRows() : ones()
+    {
+        for (int k = 0; k < kMedianCoarseBins; ++k)
+            for (int i = k; i < kMedianBlockBins; ++i)
+                ones[k * kMedianBlockBins + i] = 0xFF;
+    }
+};
+HWY_ALIGN constexpr StepRows kStepRows;
 
-// bins += the running counts of a sample in bin k (Sign 1) or -= them (Sign -1).
-template <int Sign>
-HWY_INLINE void Count(uint8_t* bins, int k)
+// Each changed column's running counts gain the step row of a sample's bin (less all ones:
+// one more) and lose that of a dropped one; times > 1 only when nothing is dropped.
+template <bool Drop>
+void ChangeRows(const MedianColumns& c, const uint8_t* in, int times, const uint8_t* out, int step)
 {
     const hn::CappedTag<uint8_t, kMedianBlockBins> d;
-    for (size_t i = 0; i < size_t(kMedianBlockBins); i += hn::Lanes(d)) {
-        const auto have = hn::LoadU(d, bins + i), step = hn::LoadU(d, kSteps + kMedianBlockBins - k + i);
-        hn::StoreU(Sign > 0 ? hn::Add(have, step) : hn::Sub(have, step), d, bins + i);
+    const auto n = hn::Set(d, uint8_t(times));
+    uint8_t* const coarse = c.coarse;
+    uint8_t* const fine = c.fine;
+    const uint8_t* const steps = kStepRows.ones;
+    const int w = c.width;
+    for (int x = 0; x < w; ++x) {
+        uint8_t* cx = coarse + std::ptrdiff_t(x) * kMedianCoarseBins;
+        uint8_t* fx = fine + std::ptrdiff_t(x) * kMedianFineBins;
+        const int vi = in[std::ptrdiff_t(x) * step];
+        // A sample's coarse bin's step row, its fine block and that block's step row.
+        const uint8_t* coarseIn = steps + (vi & 0xF0);
+        uint8_t* blockIn = fx + (vi & 0xF0);
+        const uint8_t* fineIn = steps + ((vi & 15) << 4);
+        if (Drop) {
+            const int vo = out[std::ptrdiff_t(x) * step];
+            const uint8_t* coarseOut = steps + (vo & 0xF0);
+            uint8_t* blockOut = fx + (vo & 0xF0);
+            const uint8_t* fineOut = steps + ((vo & 15) << 4);
+            for (size_t i = 0; i < size_t(kMedianBlockBins); i += hn::Lanes(d)) {
+                const auto k = hn::Sub(hn::Add(hn::LoadU(d, cx + i), hn::LoadU(d, coarseOut + i)), hn::LoadU(d, coarseIn + i));
+                hn::StoreU(k, d, cx + i);
+                hn::StoreU(hn::Sub(hn::LoadU(d, blockIn + i), hn::LoadU(d, fineIn + i)), d, blockIn + i);
+                // blockOut may be blockIn: read after the store.
+                hn::StoreU(hn::Add(hn::LoadU(d, blockOut + i), hn::LoadU(d, fineOut + i)), d, blockOut + i);
+            }
+        } else {
+            for (size_t i = 0; i < size_t(kMedianBlockBins); i += hn::Lanes(d)) {
+                hn::StoreU(hn::Add(hn::LoadU(d, cx + i), hn::And(hn::LoadU(d, coarseIn + i), n)), d, cx + i);
+                hn::StoreU(hn::Add(hn::LoadU(d, blockIn + i), hn::And(hn::LoadU(d, fineIn + i), n)), d, blockIn + i);
+            }
+        }
     }
 }
 
-void Change(const MedianColumns& c, const uint8_t* in, const uint8_t* out, int step)
+void Change(const MedianColumns& c, const uint8_t* in, int times, const uint8_t* out, int step)
 {
-    const std::ptrdiff_t blockStride = std::ptrdiff_t(c.width) * kMedianBlockBins;
-    for (int x = 0; x < c.width; ++x) {
-        const std::ptrdiff_t at = std::ptrdiff_t(x) * kMedianBlockBins;
-        const int vi = in[std::ptrdiff_t(x) * step];
-        Count<1>(c.coarse + at, vi >> 4);
-        Count<1>(c.fine + (vi >> 4) * blockStride + at, vi & 15);
-        if (out) {
-            const int vo = out[std::ptrdiff_t(x) * step];
-            Count<-1>(c.coarse + at, vo >> 4);
-            Count<-1>(c.fine + (vo >> 4) * blockStride + at, vo & 15);
-        }
-    }
+    if (out)
+        ChangeRows<true>(c, in, times, out, step);
+    else
+        ChangeRows<false>(c, in, times, out, step);
+}
+
+// Fine blocks out of the two slots of the row's pass: block b was last brought to the window
+// centred on upTo[b] (-1: never).
+struct KeptBlocks {
+    HWY_ALIGN uint16_t counts[kMedianCoarseBins][kMedianBlockBins];
+    int upTo[kMedianCoarseBins];
+};
+
+// Block b of the window centred on x: one needed again soon slides column by column from where
+// it was kept; else it is summed afresh.
+HWY_NOINLINE Bins CatchUp(const MedianColumnRowArgs& a, KeptBlocks& kept, int b, int x)
+{
+    const int w = a.cols.width, rx = a.rx, from = kept.upTo[b];
+    const uint8_t* cols = a.cols.fine + b * kMedianBlockBins;
+    if (from < 0 || x - from > rx)
+        return SumColumns(cols, kMedianFineBins, x - rx, x + rx, w);
+    Bins k = LoadBins(kept.counts[b]);
+    for (int t = from + 1; t <= x; ++t)
+        Slide(k, cols + std::ptrdiff_t(hosttools::ClampIndex(t + rx, w)) * kMedianFineBins,
+            cols + std::ptrdiff_t(hosttools::ClampIndex(t - 1 - rx, w)) * kMedianFineBins);
+    return k;
 }
 
 void Run(const MedianColumnRowArgs& a)
 {
     const int w = a.cols.width, rx = a.rx;
     const uint32_t half = a.half;
-    auto at = [](const uint8_t* cols, int x) { return cols + std::ptrdiff_t(x) * kMedianBlockBins; };
-    auto blockCols = [&a, w](int b) { return a.cols.fine + std::ptrdiff_t(b) * w * kMedianBlockBins; };
+    // Where the columns entering and leaving the window at x lie, in columns.
+    auto enters = [w, rx](int x) { return std::ptrdiff_t(hosttools::ClampIndex(x + rx, w)); };
+    auto leaves = [w, rx](int x) { return std::ptrdiff_t(hosttools::ClampIndex(x - 1 - rx, w)); };
 
     // First the coarse bin of every pixel's median, with the window's coarse running counts
     // (after a 0 each, so that entry b counts the samples under bin b); then the fine blocks.
-    // Apart, neither pass waits on the other's long chains of steps.
+    // Apart, neither pass waits on the other's long chains of steps. Each starts from the
+    // window centred on -1, so that every pixel slides.
     uint16_t* below = a.work;
     uint16_t* bins = a.work + std::ptrdiff_t(w) * kMedianWorkStride;
-    Bins kc = SumColumns(a.cols.coarse, -rx, rx, w);
-    for (int x = 0; x < w; ++x) {
-        if (x > 0)
-            Slide(kc, at(a.cols.coarse, hosttools::ClampIndex(x + rx, w)),
-                at(a.cols.coarse, hosttools::ClampIndex(x - 1 - rx, w)));
-        StoreBins(kc, below + std::ptrdiff_t(x) * kMedianWorkStride + 1);
-        bins[x] = uint16_t(AtMost(kc, half));
+    {
+        const uint8_t* coarse = a.cols.coarse;
+        Bins kc = SumColumns(coarse, kMedianCoarseBins, -1 - rx, rx - 1, w);
+        for (int x = 0; x < w; ++x) {
+            Slide(kc, coarse + enters(x) * kMedianCoarseBins, coarse + leaves(x) * kMedianCoarseBins);
+            StoreBins(kc, below + std::ptrdiff_t(x) * kMedianWorkStride + 1);
+            bins[x] = uint16_t(AtMost(kc, half));
+        }
     }
 
-    // Blocks out of the two slots below: block b was last brought to the window centred on
-    // upTo[b] (-1: never). One needed again soon slides column by column; else it is summed
-    // afresh.
-    HWY_ALIGN uint16_t kept[kMedianCoarseBins][kMedianBlockBins] = {};
-    int upTo[kMedianCoarseBins];
-    std::fill(upTo, upTo + kMedianCoarseBins, -1);
-    auto catchUp = [&](int b, int x) {
-        const uint8_t* cols = blockCols(b);
-        if (upTo[b] < 0 || x - upTo[b] > rx)
-            return SumColumns(cols, x - rx, x + rx, w);
-        Bins k = LoadBins(kept[b]);
-        for (int t = upTo[b] + 1; t <= x; ++t)
-            Slide(k, at(cols, hosttools::ClampIndex(t + rx, w)), at(cols, hosttools::ClampIndex(t - 1 - rx, w)));
-        return k;
-    };
     // The medians mostly stay within two blocks for long runs (on either side of a block's
     // edge, or of an edge in the picture): those two slide along the row, so that the block a
-    // pixel needs is picked without a branch.
+    // pixel needs is picked without a branch. The slot used less recently takes any other
+    // block, and its own is kept for later.
+    KeptBlocks kept;
+    std::fill(kept.upTo, kept.upTo + kMedianCoarseBins, -1);
+    const uint8_t* fine = a.cols.fine;
+    uint8_t* out = a.out;
+    const std::ptrdiff_t step = a.step;
     int id0 = bins[0];
     int id1 = id0 + 1 < kMedianCoarseBins ? id0 + 1 : id0 - 1;
-    Bins k0 = catchUp(id0, 0), k1 = catchUp(id1, 0);
+    Bins k0 = CatchUp(a, kept, id0, -1), k1 = CatchUp(a, kept, id1, -1);
+    const uint8_t* cols0 = fine + id0 * kMedianBlockBins;
+    const uint8_t* cols1 = fine + id1 * kMedianBlockBins;
     bool recentIs1 = false;
     for (int x = 0; x < w; ++x) {
-        if (x > 0) {
-            const int in = hosttools::ClampIndex(x + rx, w), out = hosttools::ClampIndex(x - 1 - rx, w);
-            Slide(k0, at(blockCols(id0), in), at(blockCols(id0), out));
-            Slide(k1, at(blockCols(id1), in), at(blockCols(id1), out));
-        }
+        const std::ptrdiff_t in = enters(x) * kMedianFineBins, gone = leaves(x) * kMedianFineBins;
+        Slide(k0, cols0 + in, cols0 + gone);
+        Slide(k1, cols1 + in, cols1 + gone);
         const int b = bins[x];
         const uint32_t under = below[std::ptrdiff_t(x) * kMedianWorkStride + b];
         if (HWY_UNLIKELY((b != id0) & (b != id1))) {
-            // The slot used less recently takes the block; its own is kept for later.
-            auto replace = [&](Bins& k, int& id) {
-                StoreBins(k, kept[id]);
-                upTo[id] = x;
-                k = catchUp(b, x);
-                id = b;
-            };
-            if (recentIs1)
-                replace(k0, id0);
-            else
-                replace(k1, id1);
+            if (recentIs1) {
+                StoreBins(k0, kept.counts[id0]);
+                kept.upTo[id0] = x;
+                k0 = CatchUp(a, kept, b, x);
+                id0 = b;
+                cols0 = fine + b * kMedianBlockBins;
+            } else {
+                StoreBins(k1, kept.counts[id1]);
+                kept.upTo[id1] = x;
+                k1 = CatchUp(a, kept, b, x);
+                id1 = b;
+                cols1 = fine + b * kMedianBlockBins;
+            }
         }
         recentIs1 = b == id1;
         const int v = AtMost(Pick(recentIs1, k0, k1), half - under);
-        a.out[std::ptrdiff_t(x) * a.step] = uint8_t(b * kMedianBlockBins + v);
+        out[std::ptrdiff_t(x) * step] = uint8_t(b * kMedianBlockBins + v);
     }
 }
 
@@ -226,9 +273,9 @@ HWY_EXPORT(Change);
 HWY_EXPORT(Run);
 } // namespace mediancolumns
 
-void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, const uint8_t* out, int step)
+void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, int times, const uint8_t* out, int step)
 {
-    HWY_DYNAMIC_DISPATCH(mediancolumns::Change)(cols, in, out, step);
+    HWY_DYNAMIC_DISPATCH(mediancolumns::Change)(cols, in, times, out, step);
 }
 
 void MedianColumnRow(const MedianColumnRowArgs& args)

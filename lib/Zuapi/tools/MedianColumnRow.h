@@ -10,18 +10,20 @@
 
 constexpr int kMedianCoarseBins = 16;
 constexpr int kMedianBlockBins = 16;
+constexpr int kMedianFineBins = kMedianCoarseBins * kMedianBlockBins;
 
-// coarse holds 16 counts a column (column x at coarse + x * 16); fine holds block b of column x
-// at fine + (b * width + x) * 16. A column holds one window's height of samples, at most 255.
+// coarse holds 16 counts a column (column x at coarse + x * 16); fine holds 256 a column, block b
+// of column x at fine + x * 256 + b * 16. A column holds one window's height of samples, at
+// most 255.
 struct MedianColumns {
     uint8_t* coarse;
     uint8_t* fine;
     int width;
 };
 
-// Counts the samples of row `in` (bytes `step` apart) into the columns and, when `out` is
-// given, drops those of row `out`.
-void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, const uint8_t* out, int step);
+// Counts the samples of row `in` (bytes `step` apart) `times` times into the columns and, when
+// `out` is given, drops those of row `out` once.
+void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, int times, const uint8_t* out, int step);
 
 // Each of the `width` medians of a row (the value with `half` of the window's samples below
 // it, columns outside the image repeating the edge ones) goes to out[x * step]. work holds

@@ -110,7 +110,7 @@ void RowSliding(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
 void ColumnHistograms(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
 {
     const int w = s.width, h = s.height, ch = s.bytesPerPixel;
-    std::vector<uint8_t> coarse(size_t(w) * kMedianCoarseBins), fine(size_t(w) * kMedianCoarseBins * kMedianBlockBins);
+    std::vector<uint8_t> coarse(size_t(w) * kMedianCoarseBins), fine(size_t(w) * kMedianFineBins);
     std::vector<uint16_t> work(size_t(MedianColumnWork(w)), 0);
     MedianColumnRowArgs args{};
     args.cols = MedianColumns{coarse.data(), fine.data(), w};
@@ -122,13 +122,15 @@ void ColumnHistograms(const ToolImageView& s, ToolImageView& dst, ToolWindow win
         auto sample = [&](int y) { return ToolRow(s, ClampIndex(y, h)) + c; };
         std::fill(coarse.begin(), coarse.end(), 0);
         std::fill(fine.begin(), fine.end(), 0);
-        for (int dy = -win.ry; dy <= win.ry; ++dy)
-            MedianColumnsChange(args.cols, sample(dy), nullptr, ch);
+        // The rows above the image are all its first.
+        MedianColumnsChange(args.cols, sample(0), win.ry + 1, nullptr, ch);
+        for (int dy = 1; dy <= win.ry; ++dy)
+            MedianColumnsChange(args.cols, sample(dy), 1, nullptr, ch);
         for (int y = 0; y < h; ++y) {
             const BYTE* out = sample(y - 1 - win.ry);
             const BYTE* in = sample(y + win.ry);
             if (y > 0 && out != in)
-                MedianColumnsChange(args.cols, in, out, ch);
+                MedianColumnsChange(args.cols, in, 1, out, ch);
             args.out = ToolRow(dst, y) + c;
             MedianColumnRow(args);
         }
