@@ -91,14 +91,12 @@ HWY_INLINE int AtMost(const Bins& counts, uint32_t limit)
     return int(n);
 }
 
-// s, or t when second.
-HWY_INLINE Bins Pick(bool second, const Bins& s, const Bins& t)
+// s, or t where the mask's lanes are set.
+HWY_INLINE Bins Pick(const uint16_t* mask, const Bins& s, const Bins& t)
 {
-    const D16 d;
-    const auto m = hn::MaskFromVec(hn::Set(d, uint16_t(second ? 0xFFFF : 0)));
     Bins b;
     for (int i = 0; i < kParts; ++i)
-        b.p[i] = hn::IfThenElse(m, t.p[i], s.p[i]);
+        b.p[i] = hn::IfThenElse(hn::MaskFromVec(hn::LoadU(D16(), mask + i * kPartBins)), t.p[i], s.p[i]);
     return b;
 }
 
@@ -197,25 +195,29 @@ HWY_NOINLINE Bins CatchUp(const MedianColumnRowArgs& a, KeptBlocks& kept, int b,
     return k;
 }
 
+// Masks that pick slot 0 or slot 1.
+HWY_ALIGN constexpr uint16_t kSlotMasks[2][kMedianBlockBins] = {{},
+    {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+        0xFFFF, 0xFFFF}};
+
 void Run(const MedianColumnRowArgs& a)
 {
-    const int w = a.cols.width, rx = a.rx;
+    const int w = a.cols.width;
     const uint32_t half = a.half;
-    // Where the columns entering and leaving the window at x lie, in columns.
-    auto enters = [w, rx](int x) { return std::ptrdiff_t(hosttools::ClampIndex(x + rx, w)); };
-    auto leaves = [w, rx](int x) { return std::ptrdiff_t(hosttools::ClampIndex(x - 1 - rx, w)); };
+    const int32_t* enters = a.work->enters.data();
+    const int32_t* leaves = a.work->leaves.data();
 
     // First the coarse bin of every pixel's median, with the window's coarse running counts
     // (after a 0 each, so that entry b counts the samples under bin b); then the fine blocks.
     // Apart, neither pass waits on the other's long chains of steps. Each starts from the
     // window centred on -1, so that every pixel slides.
-    uint16_t* below = a.work;
-    uint16_t* bins = a.work + std::ptrdiff_t(w) * kMedianWorkStride;
+    uint16_t* below = a.work->below.data();
+    uint16_t* bins = a.work->bins.data();
     {
         const uint8_t* coarse = a.cols.coarse;
-        Bins kc = SumColumns(coarse, kMedianCoarseBins, -1 - rx, rx - 1, w);
+        Bins kc = SumColumns(coarse, kMedianCoarseBins, -1 - a.rx, a.rx - 1, w);
         for (int x = 0; x < w; ++x) {
-            Slide(kc, coarse + enters(x) * kMedianCoarseBins, coarse + leaves(x) * kMedianCoarseBins);
+            Slide(kc, coarse + enters[x] * kMedianCoarseBins, coarse + leaves[x] * kMedianCoarseBins);
             StoreBins(kc, below + std::ptrdiff_t(x) * kMedianWorkStride + 1);
             bins[x] = uint16_t(AtMost(kc, half));
         }
@@ -227,38 +229,46 @@ void Run(const MedianColumnRowArgs& a)
     // block, and its own is kept for later.
     KeptBlocks kept;
     std::fill(kept.upTo, kept.upTo + kMedianCoarseBins, -1);
+    int8_t slotOf[kMedianCoarseBins];
+    std::fill(slotOf, slotOf + kMedianCoarseBins, int8_t(-1));
+    int ids[2];
+    ids[0] = bins[0];
+    ids[1] = ids[0] + 1 < kMedianCoarseBins ? ids[0] + 1 : ids[0] - 1;
+    slotOf[ids[0]] = 0;
+    slotOf[ids[1]] = 1;
     const uint8_t* fine = a.cols.fine;
+    Bins k0 = CatchUp(a, kept, ids[0], -1), k1 = CatchUp(a, kept, ids[1], -1);
+    const uint8_t* cols0 = fine + ids[0] * kMedianBlockBins;
+    const uint8_t* cols1 = fine + ids[1] * kMedianBlockBins;
     uint8_t* out = a.out;
     const std::ptrdiff_t step = a.step;
-    int id0 = bins[0];
-    int id1 = id0 + 1 < kMedianCoarseBins ? id0 + 1 : id0 - 1;
-    Bins k0 = CatchUp(a, kept, id0, -1), k1 = CatchUp(a, kept, id1, -1);
-    const uint8_t* cols0 = fine + id0 * kMedianBlockBins;
-    const uint8_t* cols1 = fine + id1 * kMedianBlockBins;
-    bool recentIs1 = false;
+    int recent = 0;
     for (int x = 0; x < w; ++x) {
-        const std::ptrdiff_t in = enters(x) * kMedianFineBins, gone = leaves(x) * kMedianFineBins;
+        const std::ptrdiff_t in = enters[x] * kMedianFineBins, gone = leaves[x] * kMedianFineBins;
         Slide(k0, cols0 + in, cols0 + gone);
         Slide(k1, cols1 + in, cols1 + gone);
         const int b = bins[x];
         const uint32_t under = below[std::ptrdiff_t(x) * kMedianWorkStride + b];
-        if (HWY_UNLIKELY((b != id0) & (b != id1))) {
-            if (recentIs1) {
-                StoreBins(k0, kept.counts[id0]);
-                kept.upTo[id0] = x;
-                k0 = CatchUp(a, kept, b, x);
-                id0 = b;
-                cols0 = fine + b * kMedianBlockBins;
-            } else {
-                StoreBins(k1, kept.counts[id1]);
-                kept.upTo[id1] = x;
+        int slot = slotOf[b];
+        if (HWY_UNLIKELY(slot < 0)) {
+            slot = 1 - recent;
+            const int gone = ids[slot];
+            kept.upTo[gone] = x;
+            slotOf[gone] = -1;
+            ids[slot] = b;
+            slotOf[b] = int8_t(slot);
+            if (slot) {
+                StoreBins(k1, kept.counts[gone]);
                 k1 = CatchUp(a, kept, b, x);
-                id1 = b;
                 cols1 = fine + b * kMedianBlockBins;
+            } else {
+                StoreBins(k0, kept.counts[gone]);
+                k0 = CatchUp(a, kept, b, x);
+                cols0 = fine + b * kMedianBlockBins;
             }
         }
-        recentIs1 = b == id1;
-        const int v = AtMost(Pick(recentIs1, k0, k1), half - under);
+        recent = slot;
+        const int v = AtMost(Pick(kSlotMasks[slot], k0, k1), half - under);
         out[std::ptrdiff_t(x) * step] = uint8_t(b * kMedianBlockBins + v);
     }
 }
@@ -276,6 +286,15 @@ HWY_EXPORT(Run);
 void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, int times, const uint8_t* out, int step)
 {
     HWY_DYNAMIC_DISPATCH(mediancolumns::Change)(cols, in, times, out, step);
+}
+
+MedianRowWork::MedianRowWork(int width, int rx)
+    : enters(size_t(width)), leaves(size_t(width)), below(size_t(width) * kMedianWorkStride, 0), bins(size_t(width), 0)
+{
+    for (int x = 0; x < width; ++x) {
+        enters[size_t(x)] = hosttools::ClampIndex(x + rx, width);
+        leaves[size_t(x)] = hosttools::ClampIndex(x - 1 - rx, width);
+    }
 }
 
 void MedianColumnRow(const MedianColumnRowArgs& args)

@@ -7,6 +7,7 @@
 // exactly; a fine block is brought up to date only when a pixel needs it, so each pixel costs
 // a bounded number of bins whatever the window.
 #include <cstdint>
+#include <vector>
 
 constexpr int kMedianCoarseBins = 16;
 constexpr int kMedianBlockBins = 16;
@@ -25,23 +26,25 @@ struct MedianColumns {
 // `out` is given, drops those of row `out` once.
 void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, int times, const uint8_t* out, int step);
 
+constexpr int kMedianWorkStride = kMedianCoarseBins + 1;
+
+// Scratch for the row passes, for one width and window: the columns entering and leaving the
+// window centred on each x, and the coarse pass's results (zero at first, then left to it).
+struct MedianRowWork {
+    std::vector<int32_t> enters, leaves;
+    std::vector<uint16_t> below, bins;
+    MedianRowWork(int width, int rx);
+};
+
 // Each of the `width` medians of a row (the value with `half` of the window's samples below
-// it, columns outside the image repeating the edge ones) goes to out[x * step]. work holds
-// MedianColumnWork(width) values, zero before the first row and kept for the next.
+// it, columns outside the image repeating the edge ones) goes to out[x * step].
 struct MedianColumnRowArgs {
     MedianColumns cols;
     int rx;
     uint32_t half;
     uint8_t* out;
     int step;
-    uint16_t* work;
+    MedianRowWork* work;
 };
-
-constexpr int kMedianWorkStride = kMedianCoarseBins + 1;
-
-inline int MedianColumnWork(int width)
-{
-    return width * (kMedianWorkStride + 1);
-}
 
 void MedianColumnRow(const MedianColumnRowArgs& args);

@@ -111,13 +111,13 @@ void ColumnHistograms(const ToolImageView& s, ToolImageView& dst, ToolWindow win
 {
     const int w = s.width, h = s.height, ch = s.bytesPerPixel;
     std::vector<uint8_t> coarse(size_t(w) * kMedianCoarseBins), fine(size_t(w) * kMedianFineBins);
-    std::vector<uint16_t> work(size_t(MedianColumnWork(w)), 0);
+    MedianRowWork work(w, win.rx);
     MedianColumnRowArgs args{};
     args.cols = MedianColumns{coarse.data(), fine.data(), w};
     args.rx = win.rx;
     args.half = uint32_t(2 * win.rx + 1) * uint32_t(2 * win.ry + 1) / 2;
     args.step = ch;
-    args.work = work.data();
+    args.work = &work;
     for (int c = 0; c < ch; ++c) {
         auto sample = [&](int y) { return ToolRow(s, ClampIndex(y, h)) + c; };
         std::fill(coarse.begin(), coarse.end(), 0);
