@@ -64,6 +64,12 @@ HWY_INLINE void StoreBins(const Bins& b, uint16_t* p)
         hn::StoreU(b.p[i], D16(), p + i * kPartBins);
 }
 
+HWY_INLINE void AddBins(Bins& s, const Bins& c)
+{
+    for (int i = 0; i < kParts; ++i)
+        s.p[i] = hn::Add(s.p[i], c.p[i]);
+}
+
 // s += c * n.
 HWY_INLINE void AddTimes(Bins& s, const Bins& c, int n)
 {
@@ -108,9 +114,18 @@ HWY_INLINE Bins SumColumns(const uint8_t* cols, std::ptrdiff_t stride, int a, in
         AddTimes(s, Widen(cols), std::min(b, -1) - a + 1);
     if (b >= width)
         AddTimes(s, Widen(cols + (width - 1) * stride), b - std::max(a, width) + 1);
-    for (int x = std::max(a, 0), last = std::min(b, width - 1); x <= last; ++x)
-        AddTimes(s, Widen(cols + x * stride), 1);
-    return s;
+    // Four sums side by side, so that the additions need not wait on each other.
+    Bins part[4] = {s, NoBins(), NoBins(), NoBins()};
+    int x = std::max(a, 0);
+    const int last = std::min(b, width - 1);
+    for (; x + 3 <= last; x += 4)
+        for (int j = 0; j < 4; ++j)
+            AddBins(part[j], Widen(cols + (x + j) * stride));
+    for (; x <= last; ++x)
+        AddBins(part[0], Widen(cols + x * stride));
+    for (int j = 1; j < 4; ++j)
+        AddBins(part[0], part[j]);
+    return part[0];
 }
 
 // Row k: all ones in the bins from k up, the running counts that a sample in bin k is in.
@@ -200,28 +215,27 @@ HWY_ALIGN constexpr uint16_t kSlotMasks[2][kMedianBlockBins] = {{},
     {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
         0xFFFF, 0xFFFF}};
 
+// Pixels a row's two passes take in turn: few enough that the first's results stay at hand.
+constexpr int kChunk = 64;
+
 void Run(const MedianColumnRowArgs& a)
 {
     const int w = a.cols.width;
     const uint32_t half = a.half;
     const int32_t* enters = a.work->enters.data();
     const int32_t* leaves = a.work->leaves.data();
+    const uint8_t* coarse = a.cols.coarse;
+    const uint8_t* fine = a.cols.fine;
+    uint8_t* out = a.out;
+    const std::ptrdiff_t step = a.step;
 
-    // First the coarse bin of every pixel's median, with the window's coarse running counts
+    // First the coarse bin of each pixel's median, with the window's coarse running counts
     // (after a 0 each, so that entry b counts the samples under bin b); then the fine blocks.
     // Apart, neither pass waits on the other's long chains of steps. Each starts from the
     // window centred on -1, so that every pixel slides.
-    uint16_t* below = a.work->below.data();
-    uint16_t* bins = a.work->bins.data();
-    {
-        const uint8_t* coarse = a.cols.coarse;
-        Bins kc = SumColumns(coarse, kMedianCoarseBins, -1 - a.rx, a.rx - 1, w);
-        for (int x = 0; x < w; ++x) {
-            Slide(kc, coarse + enters[x] * kMedianCoarseBins, coarse + leaves[x] * kMedianCoarseBins);
-            StoreBins(kc, below + std::ptrdiff_t(x) * kMedianWorkStride + 1);
-            bins[x] = uint16_t(AtMost(kc, half));
-        }
-    }
+    uint16_t below[kChunk * kMedianWorkStride] = {};
+    uint16_t bins[kChunk];
+    Bins kc = SumColumns(coarse, kMedianCoarseBins, -1 - a.rx, a.rx - 1, w);
 
     // The medians mostly stay within two blocks for long runs (on either side of a block's
     // edge, or of an edge in the picture): those two slide along the row, so that the block a
@@ -231,45 +245,59 @@ void Run(const MedianColumnRowArgs& a)
     std::fill(kept.upTo, kept.upTo + kMedianCoarseBins, -1);
     int8_t slotOf[kMedianCoarseBins];
     std::fill(slotOf, slotOf + kMedianCoarseBins, int8_t(-1));
-    int ids[2];
-    ids[0] = bins[0];
-    ids[1] = ids[0] + 1 < kMedianCoarseBins ? ids[0] + 1 : ids[0] - 1;
-    slotOf[ids[0]] = 0;
-    slotOf[ids[1]] = 1;
-    const uint8_t* fine = a.cols.fine;
-    Bins k0 = CatchUp(a, kept, ids[0], -1), k1 = CatchUp(a, kept, ids[1], -1);
-    const uint8_t* cols0 = fine + ids[0] * kMedianBlockBins;
-    const uint8_t* cols1 = fine + ids[1] * kMedianBlockBins;
-    uint8_t* out = a.out;
-    const std::ptrdiff_t step = a.step;
+    int ids[2] = {0, 1};
+    Bins k0 = NoBins(), k1 = NoBins();
+    const uint8_t* cols0 = fine;
+    const uint8_t* cols1 = fine;
     int recent = 0;
-    for (int x = 0; x < w; ++x) {
-        const std::ptrdiff_t in = enters[x] * kMedianFineBins, gone = leaves[x] * kMedianFineBins;
-        Slide(k0, cols0 + in, cols0 + gone);
-        Slide(k1, cols1 + in, cols1 + gone);
-        const int b = bins[x];
-        const uint32_t under = below[std::ptrdiff_t(x) * kMedianWorkStride + b];
-        int slot = slotOf[b];
-        if (HWY_UNLIKELY(slot < 0)) {
-            slot = 1 - recent;
-            const int gone = ids[slot];
-            kept.upTo[gone] = x;
-            slotOf[gone] = -1;
-            ids[slot] = b;
-            slotOf[b] = int8_t(slot);
-            if (slot) {
-                StoreBins(k1, kept.counts[gone]);
-                k1 = CatchUp(a, kept, b, x);
-                cols1 = fine + b * kMedianBlockBins;
-            } else {
-                StoreBins(k0, kept.counts[gone]);
-                k0 = CatchUp(a, kept, b, x);
-                cols0 = fine + b * kMedianBlockBins;
-            }
+
+    for (int x0 = 0; x0 < w; x0 += kChunk) {
+        const int n = std::min(kChunk, w - x0);
+        for (int i = 0; i < n; ++i) {
+            const int x = x0 + i;
+            Slide(kc, coarse + enters[x] * kMedianCoarseBins, coarse + leaves[x] * kMedianCoarseBins);
+            StoreBins(kc, below + i * kMedianWorkStride + 1);
+            bins[i] = uint16_t(AtMost(kc, half));
         }
-        recent = slot;
-        const int v = AtMost(Pick(kSlotMasks[slot], k0, k1), half - under);
-        out[std::ptrdiff_t(x) * step] = uint8_t(b * kMedianBlockBins + v);
+        if (x0 == 0) {
+            ids[0] = bins[0];
+            ids[1] = ids[0] + 1 < kMedianCoarseBins ? ids[0] + 1 : ids[0] - 1;
+            slotOf[ids[0]] = 0;
+            slotOf[ids[1]] = 1;
+            k0 = CatchUp(a, kept, ids[0], -1);
+            k1 = CatchUp(a, kept, ids[1], -1);
+            cols0 = fine + ids[0] * kMedianBlockBins;
+            cols1 = fine + ids[1] * kMedianBlockBins;
+        }
+        for (int i = 0; i < n; ++i) {
+            const int x = x0 + i;
+            const std::ptrdiff_t in = enters[x] * kMedianFineBins, gone = leaves[x] * kMedianFineBins;
+            Slide(k0, cols0 + in, cols0 + gone);
+            Slide(k1, cols1 + in, cols1 + gone);
+            const int b = bins[i];
+            const uint32_t under = below[i * kMedianWorkStride + b];
+            int slot = slotOf[b];
+            if (HWY_UNLIKELY(slot < 0)) {
+                slot = 1 - recent;
+                const int evicted = ids[slot];
+                kept.upTo[evicted] = x;
+                slotOf[evicted] = -1;
+                ids[slot] = b;
+                slotOf[b] = int8_t(slot);
+                if (slot) {
+                    StoreBins(k1, kept.counts[evicted]);
+                    k1 = CatchUp(a, kept, b, x);
+                    cols1 = fine + b * kMedianBlockBins;
+                } else {
+                    StoreBins(k0, kept.counts[evicted]);
+                    k0 = CatchUp(a, kept, b, x);
+                    cols0 = fine + b * kMedianBlockBins;
+                }
+            }
+            recent = slot;
+            const int v = AtMost(Pick(kSlotMasks[slot], k0, k1), half - under);
+            out[std::ptrdiff_t(x) * step] = uint8_t(b * kMedianBlockBins + v);
+        }
     }
 }
 
@@ -289,7 +317,7 @@ void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, int times
 }
 
 MedianRowWork::MedianRowWork(int width, int rx)
-    : enters(size_t(width)), leaves(size_t(width)), below(size_t(width) * kMedianWorkStride, 0), bins(size_t(width), 0)
+    : enters(size_t(width)), leaves(size_t(width))
 {
     for (int x = 0; x < width; ++x) {
         enters[size_t(x)] = hosttools::ClampIndex(x + rx, width);

@@ -28,11 +28,9 @@ void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, int times
 
 constexpr int kMedianWorkStride = kMedianCoarseBins + 1;
 
-// Scratch for the row passes, for one width and window: the columns entering and leaving the
-// window centred on each x, and the coarse pass's results (zero at first, then left to it).
+// For one width and window: the columns entering and leaving the window centred on each x.
 struct MedianRowWork {
     std::vector<int32_t> enters, leaves;
-    std::vector<uint16_t> below, bins;
     MedianRowWork(int width, int rx);
 };
 
