@@ -60,35 +60,6 @@ private:
     std::vector<uint32_t> m_sums;
 };
 
-// Prefix sums of column sums along the edge-repeated row: entry px holds the columns before
-// padded column px (column px - rx of the image, clamped), so a box is two entries apart.
-// The planes run side by side, so their additions overlap.
-template <int Channels>
-void PrefixRow(ColumnSums<Channels>& cols, int width, int rx, uint32_t* prefix, int paddedWidth)
-{
-    constexpr int kPlanes = ColumnSums<Channels>::kPlanes;
-    const size_t len = size_t(paddedWidth) + 1;
-    const uint32_t* c[kPlanes];
-    uint32_t* p[kPlanes];
-    uint32_t acc[kPlanes];
-    for (int k = 0; k < kPlanes; ++k) {
-        c[k] = cols.Plane(k);
-        p[k] = prefix + size_t(k) * len;
-        p[k][0] = acc[k] = 0;
-    }
-    auto add = [&](int px, int x) {
-        for (int k = 0; k < kPlanes; ++k)
-            p[k][px + 1] = acc[k] += c[k][x];
-    };
-    int px = 0;
-    for (; px < rx; ++px)
-        add(px, 0);
-    for (int x = 0; x < width; ++x, ++px)
-        add(px, x);
-    for (; px < paddedWidth; ++px)
-        add(px, width - 1);
-}
-
 // The buffers of one run, kept from frame to frame so that they are not faulted in again.
 struct Workspace {
     std::vector<BYTE> planes;
@@ -140,7 +111,6 @@ void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win, Workspace& 
     // box row serves twice and the last ry + 1 of them are kept in a ring.
     const uint32_t area = uint32_t(rx + 1) * uint32_t(ry + 1);
     const AreaDivide divide(area);
-    const double areaD = double(area);
     const int boxes = w + rx; // boxes start at padded columns 0 .. w + rx - 1
     const int ring = ry + 1;
     std::vector<uint32_t>& prefixes = work.prefixes;
@@ -163,18 +133,10 @@ void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win, Workspace& 
                 sums.Change(planes.data(), planeSize, outRow, ~0u);
             }
         }
-        uint32_t* prefix = prefixOf(u);
-        PrefixRow<Channels>(sums, w, rx, prefix, pw);
-        // The spread (area^2 times the brightness variance) of the box starting at each column:
-        // below 2^53, so exact in doubles, which vectorise where 64-bit integers do not.
-        const uint32_t* sum = prefix;
-        const uint32_t* sq = prefix + len;
-        double* spread = spreadOf(u);
-        for (int x0 = 0; x0 < boxes; ++x0) {
-            const double n = double(uint32_t(sum[x0 + rx + 1] - sum[x0]));
-            const double q = double(uint32_t(sq[x0 + rx + 1] - sq[x0]));
-            spread[x0] = areaD * q - n * n;
-        }
+        FacettedBoxArgs box{{}, kPlanes, w, rx, area, prefixOf(u), len, spreadOf(u)};
+        for (int k = 0; k < kPlanes; ++k)
+            box.cols[k] = sums.Plane(k);
+        FacettedBoxRow(box);
     };
     for (int y = 0; y < h; ++y) {
         while (newest < y + ry)

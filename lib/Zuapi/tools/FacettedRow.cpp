@@ -108,6 +108,87 @@ int Quotients(const int32_t* sums, int count, uint32_t area, BYTE* out)
     return i;
 }
 
+// The prefix rows, the planes side by side so that their additions overlap: the edge columns
+// by multiplying, the image's columns four at a time (a prefix within the vector, then the
+// carry of the ones before).
+template <int Planes>
+void PrefixRows(const FacettedBoxArgs& a)
+{
+    const int w = a.width, rx = a.rx;
+    uint32_t* p[Planes];
+    const uint32_t* c[Planes];
+    for (int k = 0; k < Planes; ++k) {
+        p[k] = a.prefix + size_t(k) * a.len;
+        c[k] = a.cols[k];
+        for (int j = 0; j <= rx; ++j)
+            p[k][j] = uint32_t(j) * c[k][0];
+    }
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::Full128<uint32_t> d;
+    hn::Vec<decltype(d)> carry[Planes];
+    for (int k = 0; k < Planes; ++k)
+        carry[k] = hn::Set(d, p[k][rx]);
+    for (; x + 4 <= w; x += 4)
+        for (int k = 0; k < Planes; ++k) {
+            auto v = hn::LoadU(d, c[k] + x);
+            v = hn::Add(v, hn::ShiftLeftLanes<1>(d, v));
+            v = hn::Add(v, hn::ShiftLeftLanes<2>(d, v));
+            v = hn::Add(v, carry[k]);
+            hn::StoreU(v, d, p[k] + rx + 1 + x);
+            carry[k] = hn::Broadcast<3>(v);
+        }
+#endif
+    for (int k = 0; k < Planes; ++k) {
+        uint32_t acc = p[k][rx + x];
+        for (int xx = x; xx < w; ++xx)
+            p[k][rx + 1 + xx] = acc += c[k][xx];
+        const uint32_t last = c[k][w - 1];
+        for (int t = 1; t <= rx; ++t)
+            p[k][rx + w + t] = acc + uint32_t(t) * last;
+    }
+}
+
+// Every product and difference is below 2^53, so exact in doubles.
+void Spreads(const FacettedBoxArgs& a)
+{
+    const uint32_t* sum = a.prefix;
+    const uint32_t* sq = a.prefix + a.len;
+    const int boxes = a.width + a.rx, span = a.rx + 1;
+    const double area = double(a.area);
+    int x0 = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<double> df;
+    const hn::Rebind<uint32_t, decltype(df)> du;
+    const hn::Rebind<int32_t, decltype(df)> di;
+    const int n = int(hn::Lanes(df));
+    const auto areaV = hn::Set(df, area);
+    // Box sums below 2^31 (255 x 255 x 201 x 201 is), so signed lanes hold them.
+    auto box = [&](const uint32_t* prefix, int at) {
+        const auto diff = hn::Sub(hn::LoadU(du, prefix + at + span), hn::LoadU(du, prefix + at));
+        return hn::PromoteTo(df, hn::BitCast(di, diff));
+    };
+    for (; x0 + n <= boxes; x0 += n) {
+        const auto s = box(sum, x0), q = box(sq, x0);
+        hn::StoreU(hn::Sub(hn::Mul(areaV, q), hn::Mul(s, s)), df, a.spread + x0);
+    }
+#endif
+    for (; x0 < boxes; ++x0) {
+        const double s = double(uint32_t(sum[x0 + span] - sum[x0]));
+        const double q = double(uint32_t(sq[x0 + span] - sq[x0]));
+        a.spread[x0] = area * q - s * s;
+    }
+}
+
+void BoxRow(const FacettedBoxArgs& a)
+{
+    if (a.planes == 5)
+        PrefixRows<5>(a);
+    else
+        PrefixRows<2>(a);
+    Spreads(a);
+}
+
 int Run(const FacettedRowArgs& a)
 {
 #if HWY_TARGET == HWY_SCALAR
@@ -137,11 +218,17 @@ HWY_AFTER_NAMESPACE();
 namespace facettedrow {
 HWY_EXPORT(Run);
 HWY_EXPORT(MeansOf);
+HWY_EXPORT(BoxRow);
 } // namespace facettedrow
 
 int FacettedRow(const FacettedRowArgs& args)
 {
     return HWY_DYNAMIC_DISPATCH(facettedrow::Run)(args);
+}
+
+void FacettedBoxRow(const FacettedBoxArgs& args)
+{
+    HWY_DYNAMIC_DISPATCH(facettedrow::BoxRow)(args);
 }
 
 int FacettedMeans(const int32_t* sums, int count, uint32_t area, BYTE* out)
