@@ -4,8 +4,14 @@
 // levels). The window's coarse bins slide along the row exactly. A pixel's band of brightness is
 // whole coarse bins less the part of the first below the band and the part of the last above
 // it; each part is the window's value at one level, summed over the window's columns from
-// prefix sums over runs of columns, rebuilt for each row, and the few columns between a run's
-// edge and the window's.
+// prefix sums over runs of columns, rebuilt for each row, and the few columns between the
+// nearest run edge and the window's.
+//
+// The levels of all columns are far larger than the processor's nearer caches, while one coarse
+// bin's are not. So a block of rows is done one coarse bin at a time: first the whole bins of
+// every pixel of the block, sorting by bin the samples that enter and leave and the band ends
+// that need a level; then, bin after bin, that bin's columns brought row by row through the
+// block and the parts of the bands that end in it added to the pixels.
 #include "lib/Zuapi/tools/GrahamByLevels.h"
 
 #include <algorithm>
@@ -14,7 +20,6 @@
 #define HWY_TARGET_INCLUDE "lib/Zuapi/tools/GrahamByLevels.cpp"
 #include "hwy/foreach_target.h" // IWYU pragma: keep
 #include "hwy/aligned_allocator.h"
-#include "hwy/cache_control.h"
 #include "hwy/highway.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -25,84 +30,241 @@ using namespace hosttools;
 
 constexpr int kBinLevels = 16;
 constexpr int kBins = 256 / kBinLevels;
-constexpr int kRun = 16; // columns summed together
-
-#if HWY_TARGET != HWY_SCALAR
-// block[i] += add[i] for the lanes from firstLane on; blockLen is a multiple of the vector's lanes.
-template <class D, class V = hn::Vec<D>, typename T = hn::TFromD<D>>
-HWY_INLINE void AddFrom(D d, T* HWY_RESTRICT block, int firstLane, int blockLen, V add)
-{
-    const int n = int(hn::Lanes(d));
-    int i = firstLane / n * n;
-    hn::Store(hn::Add(hn::Load(d, block + i), hn::IfThenZeroElse(hn::FirstN(d, size_t(firstLane - i)), add)), d,
-        block + i);
-    for (i += n; i < blockLen; i += n)
-        hn::Store(hn::Add(hn::Load(d, block + i), add), d, block + i);
-}
-#endif
+constexpr int kRun = 8;                // columns summed together
+constexpr int kSingles = kRun / 2;     // columns at most between a position and its nearest run edge
+constexpr int kBlockRows = 16;         // rows done bin by bin
+constexpr int kLists = 2 * kBins;      // per bin: [0] leaving or band bottoms, [1] entering or band tops
 
 template <int Channels>
 class Levels {
 public:
-    static constexpr int P = 1 + Channels; // the count, then the sum of each channel
-    static constexpr int kLevelLen = 256 * P;
-    static constexpr int kBinLen = kBinLevels * P;
+    static constexpr int P = 1 + Channels;         // the count, then the sum of each channel
+    static constexpr int kBinLen = kBinLevels * P; // a column's values in one coarse bin
     static constexpr int kCoarseLen = kBins * P;
 
-    Levels(const ToolImageView& src, const std::vector<BYTE>& luma, ToolWindow window)
-        : m_src(src), m_luma(luma), m_w(src.width), m_rx(window.rx), m_runs((src.width + kRun - 1) / kRun),
-          m_cols(hwy::AllocateAligned<uint16_t>(size_t(m_runs) * kRun * kLevelLen)),
-          m_runSums(hwy::AllocateAligned<uint32_t>(size_t(m_runs) * kLevelLen)),
-          m_prefix(hwy::AllocateAligned<uint32_t>(size_t(m_runs + 1) * kLevelLen)),
-          m_coarse(size_t(m_w) * kCoarseLen, 0u)
+    Levels(const ToolImageView& src, const std::vector<BYTE>& luma, ToolWindow window, int close)
+        : m_src(src), m_luma(luma), m_w(src.width), m_h(src.height), m_rx(window.rx), m_ry(window.ry),
+          m_close(close), m_runs((src.width + kRun - 1) / kRun),
+          m_binCols((size_t(m_runs) * kRun + kSingles) * kBinLen), m_binRuns(size_t(m_runs) * kBinLen),
+          m_cols(hwy::AllocateAligned<uint16_t>(kBins * m_binCols)),
+          m_runSums(hwy::AllocateAligned<uint32_t>(kBins * m_binRuns)),
+          m_prefix(hwy::AllocateAligned<uint32_t>(size_t(m_runs + 1) * kBinLen)),
+          m_coarse(size_t(m_w) * kCoarseLen, 0u), m_acc(size_t(kBlockRows) * size_t(m_w) * P),
+          m_changes(size_t(kBlockRows) * 2 * size_t(m_w)), m_queries(size_t(kBlockRows) * 2 * size_t(m_w))
     {
-        std::fill_n(m_cols.get(), size_t(m_runs) * kRun * kLevelLen, uint16_t(0));
-        std::fill_n(m_runSums.get(), size_t(m_runs) * kLevelLen, 0u);
-        std::fill_n(m_prefix.get(), size_t(kLevelLen), 0u);
-    }
-
-    // Takes one image row's samples out of every column and puts another's in; -1: none.
-    void ChangeRows(int outRow, int inRow)
-    {
-        const size_t w = size_t(m_w);
-        const BYTE* pOut = outRow < 0 ? nullptr : ToolRow(m_src, outRow);
-        const BYTE* pIn = inRow < 0 ? nullptr : ToolRow(m_src, inRow);
-        const BYTE* lOut = m_luma.data() + size_t(std::max(outRow, 0)) * w;
-        const BYTE* lIn = m_luma.data() + size_t(std::max(inRow, 0)) * w;
-        for (int x = 0; x < m_w; ++x) {
-            // The bins a few columns on are far apart in memory: ask for them early.
-            if (x + kAhead < m_w) {
-                if (pOut)
-                    Prefetch(x + kAhead, lOut[x + kAhead]);
-                if (pIn)
-                    Prefetch(x + kAhead, lIn[x + kAhead]);
+        std::fill_n(m_cols.get(), kBins * m_binCols, uint16_t(0));
+        std::fill_n(m_runSums.get(), kBins * m_binRuns, 0u);
+        std::fill_n(m_prefix.get(), size_t(kBinLen), 0u);
+        for (int level = 0; level < kBinLevels; ++level)
+            for (int i = 0; i < kBinLen; ++i) {
+                m_colMask[level][i] = i >= level * P ? 0xFFFF : 0;
+                m_runMask[level][i] = i >= level * P ? ~0u : 0u;
             }
-            if (pOut)
-                Change<true>(x, lOut[x], pOut + x * Channels);
-            if (pIn)
-                Change<false>(x, lIn[x], pIn + x * Channels);
-        }
+        for (int diff = -kSingles + 1; diff <= kSingles; ++diff)
+            for (int k = 0; k < kSingles; ++k) {
+                const bool counts = diff >= 0 ? k < diff : k >= kSingles + diff;
+                std::fill_n(m_singleMask[diff + kSingles - 1] + k * P, P, counts ? ~0u : 0u);
+            }
     }
 
-    void RebuildPrefix()
+    void Run(ToolImageView& dst)
     {
-        const hn::ScalableTag<uint32_t> d;
-        const int n = int(hn::Lanes(d));
-        for (int j = 0; j < m_runs; ++j) {
-            const uint32_t* from = m_prefix.get() + size_t(j) * kLevelLen;
-            const uint32_t* run = m_runSums.get() + size_t(j) * kLevelLen;
-            uint32_t* to = m_prefix.get() + size_t(j + 1) * kLevelLen;
-            for (int i = 0; i < kLevelLen; i += n)
-                hn::Store(hn::Add(hn::Load(d, from + i), hn::Load(d, run + i)), d, to + i);
+        Fill();
+        for (int y0 = 0; y0 < m_h; y0 += kBlockRows) {
+            const int rows = std::min(kBlockRows, m_h - y0);
+            for (int r = 0; r < rows; ++r) {
+                const int y = y0 + r;
+                const int outRow = ClampIndex(y - 1 - m_ry, m_h), inRow = ClampIndex(y + m_ry, m_h);
+                m_moved[r] = y > 0 && outRow != inRow;
+                m_outRow[r] = outRow;
+                m_inRow[r] = inRow;
+                if (m_moved[r])
+                    MoveCoarse(r);
+                WholeBins(y, r);
+            }
+            for (int b = 0; b < kBins; ++b)
+                for (int r = 0; r < rows; ++r) {
+                    if (m_moved[r]) {
+                        const uint32_t* at = m_changeAt[r];
+                        const uint32_t* list = m_changes.data() + size_t(r) * 2 * size_t(m_w);
+                        for (uint32_t i = at[2 * b]; i < at[2 * b + 1]; ++i)
+                            ChangeAt<true>(b, int(list[i]), m_outRow[r]);
+                        for (uint32_t i = at[2 * b + 1]; i < at[2 * b + 2]; ++i)
+                            ChangeAt<false>(b, int(list[i]), m_inRow[r]);
+                    }
+                    BandEnds(b, y0 + r, r);
+                }
+            for (int r = 0; r < rows; ++r)
+                Means(r, ToolRow(dst, y0 + r));
         }
     }
 
-    void Row(int y, int close, BYTE* out)
+private:
+    // The count and the channel sums of a set of samples; unsigned, wrapping harmlessly in
+    // between. One vector where the machine has them.
+    struct Planes {
+#if HWY_TARGET == HWY_SCALAR
+        uint32_t v[P];
+        static Planes Zero() { return Planes{}; }
+        static Planes Load(const uint32_t* a)
+        {
+            Planes r;
+            std::copy_n(a, P, r.v);
+            return r;
+        }
+        static Planes Column(const uint16_t* a)
+        {
+            Planes r;
+            std::copy(a, a + P, r.v);
+            return r;
+        }
+        static Planes Of(uint64_t lanes16)
+        {
+            Planes r;
+            for (int i = 0; i < P; ++i)
+                r.v[i] = uint32_t(lanes16 >> (16 * i)) & 0xFFFF;
+            return r;
+        }
+        static Planes Broadcast(uint32_t k)
+        {
+            Planes r;
+            std::fill_n(r.v, P, k);
+            return r;
+        }
+        void Store(uint32_t* a) const { std::copy_n(v, P, a); }
+        template <class Op>
+        Planes With(Planes o, Op op) const
+        {
+            Planes r;
+            for (int i = 0; i < P; ++i)
+                r.v[i] = op(v[i], o.v[i]);
+            return r;
+        }
+        Planes operator+(Planes o) const { return With(o, [](uint32_t a, uint32_t b) { return a + b; }); }
+        Planes operator-(Planes o) const { return With(o, [](uint32_t a, uint32_t b) { return a - b; }); }
+        Planes operator&(Planes o) const { return With(o, [](uint32_t a, uint32_t b) { return a & b; }); }
+        Planes operator^(Planes o) const { return With(o, [](uint32_t a, uint32_t b) { return a ^ b; }); }
+        Planes operator*(Planes o) const { return With(o, [](uint32_t a, uint32_t b) { return a * b; }); }
+#else
+        using D = hn::FixedTag<uint32_t, P>;
+        hn::Vec<D> v;
+        static Planes Zero() { return {hn::Zero(D())}; }
+        static Planes Load(const uint32_t* a) { return {hn::LoadU(D(), a)}; }
+        static Planes Column(const uint16_t* a) { return {hn::PromoteTo(D(), hn::LoadU(hn::FixedTag<uint16_t, P>(), a))}; }
+        static Planes Of(uint64_t lanes16)
+        {
+            const hn::FixedTag<uint16_t, P> d16;
+            const auto wide = hn::BitCast(hn::FixedTag<uint16_t, 4>(), hn::Set(hn::FixedTag<uint64_t, 1>(), lanes16));
+            if constexpr (P == 4)
+                return {hn::PromoteTo(D(), wide)};
+            else
+                return {hn::PromoteTo(D(), hn::LowerHalf(d16, wide))};
+        }
+        static Planes Broadcast(uint32_t k) { return {hn::Set(D(), k)}; }
+        void Store(uint32_t* a) const { hn::StoreU(v, D(), a); }
+        Planes operator+(Planes o) const { return {hn::Add(v, o.v)}; }
+        Planes operator-(Planes o) const { return {hn::Sub(v, o.v)}; }
+        Planes operator&(Planes o) const { return {hn::And(v, o.v)}; }
+        Planes operator^(Planes o) const { return {hn::Xor(v, o.v)}; }
+        Planes operator*(Planes o) const { return {v * o.v}; }
+#endif
+    };
+
+    // The count and a pixel's channels as 16-bit lanes.
+    static uint64_t Lanes16(const BYTE* p)
+    {
+        uint64_t lanes = 1;
+        for (int c = 0; c < Channels; ++c)
+            lanes |= uint64_t(p[c]) << (16 * (c + 1));
+        return lanes;
+    }
+
+    const BYTE* LumaRow(int y) const { return m_luma.data() + size_t(y) * size_t(m_w); }
+    uint32_t* AccRow(int r) { return m_acc.data() + size_t(r) * size_t(m_w) * P; }
+    const uint32_t* CoarseAt(int x) const { return m_coarse.data() + size_t(x) * kCoarseLen; }
+
+    template <bool Remove>
+    void AddCoarse(int x, int level, const BYTE* p)
+    {
+        uint32_t* q = m_coarse.data() + size_t(x) * kCoarseLen + size_t(level / kBinLevels) * P;
+        const Planes add = Planes::Of(Lanes16(p)), old = Planes::Load(q);
+        (Remove ? old - add : old + add).Store(q);
+    }
+
+    // The window of the first row into every column: each column's samples counted by level,
+    // then summed up each bin's levels.
+    void Fill()
+    {
+        std::vector<uint32_t> levels(256 * P);
+        for (int x = 0; x < m_w; ++x) {
+            std::fill(levels.begin(), levels.end(), 0u);
+            for (int dy = -m_ry; dy <= m_ry; ++dy) {
+                const int row = ClampIndex(dy, m_h);
+                const BYTE* p = ToolRow(m_src, row) + x * Channels;
+                uint32_t* q = levels.data() + size_t(LumaRow(row)[x]) * P;
+                q[0] += 1;
+                for (int c = 0; c < Channels; ++c)
+                    q[c + 1] += p[c];
+            }
+            for (int b = 0; b < kBins; ++b) {
+                uint16_t* col = m_cols.get() + size_t(b) * m_binCols + size_t(x) * kBinLen;
+                uint32_t* run = m_runSums.get() + size_t(b) * m_binRuns + size_t(x / kRun) * kBinLen;
+                uint32_t* coarse = m_coarse.data() + size_t(x) * kCoarseLen + size_t(b) * P;
+                uint32_t within[P] = {};
+                for (int i = 0; i < kBinLen; ++i) {
+                    within[i % P] += levels[size_t(b) * kBinLen + size_t(i)];
+                    col[i] = uint16_t(within[i % P]);
+                    run[i] += within[i % P];
+                }
+                std::copy_n(within, P, coarse);
+            }
+        }
+    }
+
+    // The coarse bins of block row r's leaving and entering rows, and those rows' samples sorted
+    // by bin for the bin passes.
+    void MoveCoarse(int r)
+    {
+        const int w = m_w;
+        const BYTE* pOut = ToolRow(m_src, m_outRow[r]);
+        const BYTE* pIn = ToolRow(m_src, m_inRow[r]);
+        const BYTE* lOut = LumaRow(m_outRow[r]);
+        const BYTE* lIn = LumaRow(m_inRow[r]);
+        uint32_t count[kLists + 1] = {};
+        for (int x = 0; x < w; ++x) {
+            AddCoarse<true>(x, lOut[x], pOut + x * Channels);
+            AddCoarse<false>(x, lIn[x], pIn + x * Channels);
+            ++count[lOut[x] / kBinLevels * 2 + 1];
+            ++count[lIn[x] / kBinLevels * 2 + 2];
+        }
+        Sort(count, m_changes.data() + size_t(r) * 2 * size_t(w), m_changeAt[r], [&](auto put) {
+            for (int x = 0; x < w; ++x) {
+                put(lOut[x] / kBinLevels * 2, x);
+                put(lIn[x] / kBinLevels * 2 + 1, x);
+            }
+        });
+    }
+
+    // A counting sort: count[i + 1] holds list i's length; each(put) calls put(list, x).
+    template <class Each>
+    static void Sort(uint32_t (&count)[kLists + 1], uint32_t* out, uint32_t (&at)[kLists + 1], Each each)
+    {
+        for (int i = 0; i < kLists; ++i)
+            count[i + 1] += count[i];
+        std::copy_n(count, kLists + 1, at);
+        each([&count, out](int list, int x) { out[count[list]++] = uint32_t(x); });
+    }
+
+    // Of the window of each pixel of row y, the coarse bins wholly inside its band, into block
+    // row r; and the band ends that need a level, sorted by the bin they lie in.
+    void WholeBins(int y, int r)
     {
         const int w = m_w, rx = m_rx;
         uint32_t kc[kCoarseLen];
         SumColumns<kCoarseLen>(kc, m_coarse.data(), static_cast<const uint32_t*>(nullptr), -rx, rx, w);
-        const BYTE* lrow = m_luma.data() + size_t(y) * size_t(w);
+        const BYTE* lrow = LumaRow(y);
+        uint32_t* acc = AccRow(r);
+        uint32_t count[kLists + 1] = {};
         for (int x = 0; x < w; ++x) {
             if (x > 0) {
                 const int leaving = ClampIndex(x - 1 - rx, w), entering = ClampIndex(x + rx, w);
@@ -110,166 +272,191 @@ public:
                     SlideBins<kCoarseLen>(kc, CoarseAt(entering), CoarseAt(leaving));
             }
             const int centre = lrow[x];
-            const int lo = std::max(0, centre - close), hi = std::min(255, centre + close);
-            Planes sum{};
-            for (int b = lo / kBinLevels; b <= hi / kBinLevels; ++b)
-                sum.Add(kc + b * P);
+            const int lo = std::max(0, centre - m_close), hi = std::min(255, centre + m_close);
+            const bool highPart = hi % kBinLevels != kBinLevels - 1;
+            Planes sum = Planes::Zero();
+            for (int b = lo / kBinLevels; b < hi / kBinLevels + !highPart; ++b)
+                sum = sum + Planes::Load(kc + b * P);
+            sum.Store(acc + size_t(x) * P);
             if (lo % kBinLevels != 0)
-                sum.Sub(WindowAt(x, lo - 1).v);
-            if (hi % kBinLevels != kBinLevels - 1) {
-                sum.Add(WindowAt(x, hi).v);
-                sum.Sub(kc + hi / kBinLevels * P);
-            }
-            const uint32_t* s = sum.v;
-            const uint32_t count = s[0];
-            for (int c = 0; c < Channels; ++c)
-                out[x * Channels + c] = BYTE((s[c + 1] + count / 2) / count);
+                ++count[(lo - 1) / kBinLevels * 2 + 1];
+            if (highPart)
+                ++count[hi / kBinLevels * 2 + 2];
         }
+        Sort(count, m_queries.data() + size_t(r) * 2 * size_t(w), m_queryAt[r], [&](auto put) {
+            for (int x = 0; x < w; ++x) {
+                const int lo = std::max(0, lrow[x] - m_close), hi = std::min(255, lrow[x] + m_close);
+                if (lo % kBinLevels != 0)
+                    put((lo - 1) / kBinLevels * 2, x);
+                if (hi % kBinLevels != kBinLevels - 1)
+                    put(hi / kBinLevels * 2 + 1, x);
+            }
+        });
     }
 
-private:
-    // The count and the channel sums of a set of samples; unsigned, wrapping harmlessly in between.
-    struct Planes {
-        uint32_t v[P];
-        void Add(const uint32_t* a)
-        {
-            for (int i = 0; i < P; ++i)
-                v[i] += a[i];
-        }
-        void Sub(const uint32_t* a)
-        {
-            for (int i = 0; i < P; ++i)
-                v[i] -= a[i];
-        }
-        void AddColumn(const uint16_t* a, uint32_t times = 1)
-        {
-            for (int i = 0; i < P; ++i)
-                v[i] += times * a[i];
-        }
-        void SubColumn(const uint16_t* a)
-        {
-            for (int i = 0; i < P; ++i)
-                v[i] -= a[i];
-        }
-    };
-
-    const uint32_t* CoarseAt(int x) const { return m_coarse.data() + size_t(x) * kCoarseLen; }
-
-    static constexpr int kAhead = 8;
-
-    void Prefetch(int x, int level) const
+    // Adds to block row r the parts of the bands of pixel row y that end in bin b: the samples
+    // of the bin up to the band's top, less those below the band's bottom.
+    void BandEnds(int b, int y, int r)
     {
-        const size_t at = size_t(level / kBinLevels) * kBinLen;
-        const uint16_t* col = m_cols.get() + size_t(x) * kLevelLen + at;
-        hwy::Prefetch(col);
-        hwy::Prefetch(col + kBinLen - 1);
-        hwy::Prefetch(m_runSums.get() + size_t(x / kRun) * kLevelLen + at);
+        const uint32_t* at = m_queryAt[r];
+        if (at[2 * b] == at[2 * b + 2])
+            return;
+        RebuildPrefix(b);
+        const BYTE* lrow = LumaRow(y);
+        uint32_t* acc = AccRow(r);
+        const uint32_t* list = m_queries.data() + size_t(r) * 2 * size_t(m_w);
+        // Neighbours often ask for the same level: then the last window moves one column on.
+        auto ends = [&](uint32_t from, uint32_t to, int shift, bool top) {
+            int lastX = -2, lastLevel = -1;
+            Planes part = Planes::Zero();
+            for (uint32_t i = from; i < to; ++i) {
+                const int x = int(list[i]), level = (lrow[x] + shift) % kBinLevels;
+                if (x == lastX + 1 && level == lastLevel)
+                    part = part + Planes::Column(ColumnAt(b, ClampIndex(x + m_rx, m_w), level))
+                        - Planes::Column(ColumnAt(b, ClampIndex(x - 1 - m_rx, m_w), level));
+                else
+                    part = WindowAt(b, x, level);
+                lastX = x;
+                lastLevel = level;
+                uint32_t* a = acc + size_t(x) * P;
+                (top ? Planes::Load(a) + part : Planes::Load(a) - part).Store(a);
+            }
+        };
+        ends(at[2 * b], at[2 * b + 1], -m_close - 1, false);
+        ends(at[2 * b + 1], at[2 * b + 2], m_close, true);
+    }
+
+    void Means(int r, BYTE* out) const
+    {
+        const uint32_t* acc = m_acc.data() + size_t(r) * size_t(m_w) * P;
+        // (sum + count / 2) / count by a product with the reciprocal, pushed up by less than the
+        // distance 1 / count that a quotient not whole keeps from the next whole number: with
+        // counts below 2^16 and sums below 2^24 the rounding errors stay far smaller.
+        for (int x = 0; x < m_w; ++x, acc += P) {
+            const uint32_t count = acc[0];
+            const double inverse = 1.0 / double(count);
+            for (int c = 0; c < Channels; ++c)
+                out[x * Channels + c] = BYTE(double(acc[c + 1] + count / 2) * inverse + 0x1p-20);
+        }
     }
 
     template <bool Remove>
-    void Change(int x, int level, const BYTE* p)
+    void ChangeAt(int b, int x, int row)
     {
-        const int bin = level / kBinLevels, firstLane = level % kBinLevels * P;
-        uint32_t* coarse = m_coarse.data() + size_t(x) * kCoarseLen + size_t(bin) * P;
-        uint16_t* col = m_cols.get() + size_t(x) * kLevelLen + size_t(bin) * kBinLen;
-        uint32_t* run = m_runSums.get() + size_t(x / kRun) * kLevelLen + size_t(bin) * kBinLen;
-        const uint32_t sign = Remove ? ~0u : 1u;
-        coarse[0] += sign;
-        for (int c = 0; c < Channels; ++c)
-            coarse[c + 1] += sign * p[c];
+        const BYTE* p = ToolRow(m_src, row) + x * Channels;
+        Change<Remove>(b, x, LumaRow(row)[x] % kBinLevels, p);
+    }
+
+    // One sample at `level` of bin b in or out of column x.
+    template <bool Remove>
+    void Change(int b, int x, int level, const BYTE* p)
+    {
+        uint16_t* col = m_cols.get() + size_t(b) * m_binCols + size_t(x) * kBinLen;
+        uint32_t* run = m_runSums.get() + size_t(b) * m_binRuns + size_t(x / kRun) * kBinLen;
 #if HWY_TARGET == HWY_SCALAR
-        for (int i = firstLane; i < kBinLen; ++i) {
+        const uint32_t sign = Remove ? ~0u : 1u;
+        for (int i = level * P; i < kBinLen; ++i) {
             const uint32_t add = i % P == 0 ? sign : sign * p[i % P - 1];
             col[i] = uint16_t(col[i] + add);
             run[i] += add;
         }
 #else
-        // The count and the channel values as 16-bit lanes, repeated over the vector.
-        using D16 = hn::CappedTag<uint16_t, 32>;
-        const D16 d16;
-        const hn::Rebind<uint32_t, hn::Half<D16>> d32;
-        uint64_t lanes = 1;
-        for (int c = 0; c < Channels; ++c)
-            lanes |= uint64_t(p[c]) << (16 * (c + 1));
+        // The count and the channel values as 16-bit lanes, repeated over the vector, and as
+        // 32-bit lanes; only the lanes of the levels from `level` on are added.
+        const hn::CappedTag<uint16_t, kBinLen> d16;
+        const hn::Rebind<uint32_t, hn::Half<decltype(d16)>> d32;
+        uint64_t lanes = Lanes16(p);
         if (P == 2)
             lanes |= lanes << 32;
-        auto add16 = hn::BitCast(d16, hn::Set(hn::Repartition<uint64_t, D16>(), lanes));
+        auto add16 = hn::BitCast(d16, hn::Set(hn::Repartition<uint64_t, decltype(d16)>(), lanes));
         auto add32 = hn::PromoteTo(d32, hn::LowerHalf(add16));
         if (Remove) {
             add16 = hn::Sub(hn::Zero(d16), add16);
             add32 = hn::Sub(hn::Zero(d32), add32);
         }
-        AddFrom(d16, col, firstLane, kBinLen, add16);
-        AddFrom(d32, run, firstLane, kBinLen, add32);
+        const uint16_t* mask16 = m_colMask[level];
+        for (int i = 0; i < kBinLen; i += int(hn::Lanes(d16)))
+            hn::Store(hn::Add(hn::Load(d16, col + i), hn::And(hn::Load(d16, mask16 + i), add16)), d16, col + i);
+        const uint32_t* mask32 = m_runMask[level];
+        for (int i = 0; i < kBinLen; i += int(hn::Lanes(d32)))
+            hn::Store(hn::Add(hn::Load(d32, run + i), hn::And(hn::Load(d32, mask32 + i), add32)), d32, run + i);
 #endif
     }
 
-    const uint16_t* ColumnAt(int x, int v) const { return m_cols.get() + size_t(x) * kLevelLen + size_t(v) * P; }
-    const uint32_t* PrefixEdge(int j, int v) const { return m_prefix.get() + size_t(j) * kLevelLen + size_t(v) * P; }
-
-    // Columns 0 .. end-1 at level v, from the nearer run edge.
-    Planes PrefixAt(int end, int v) const
+    void RebuildPrefix(int b)
     {
-        const int j = end / kRun, past = end - j * kRun;
-        Planes acc;
-        if (past <= kRun / 2) {
-            std::copy_n(PrefixEdge(j, v), P, acc.v);
-            for (int x = j * kRun; x < end; ++x)
-                acc.AddColumn(ColumnAt(x, v));
-        } else {
-            std::copy_n(PrefixEdge(j + 1, v), P, acc.v);
-            for (int x = end; x < (j + 1) * kRun; ++x) // columns past the image are zero
-                acc.SubColumn(ColumnAt(x, v));
-        }
-        return acc;
+        const hn::CappedTag<uint32_t, kBinLen> d;
+        const int n = int(hn::Lanes(d));
+        const uint32_t* run = m_runSums.get() + size_t(b) * m_binRuns;
+        uint32_t* prefix = m_prefix.get();
+        for (int j = 0; j < m_runs; ++j, run += kBinLen, prefix += kBinLen)
+            for (int i = 0; i < kBinLen; i += n)
+                hn::Store(hn::Add(hn::Load(d, prefix + i), hn::Load(d, run + i)), d, prefix + kBinLen + i);
     }
 
-    // The window's samples centred on column x from the start of v's coarse bin up to v.
-    Planes WindowAt(int x, int v) const
+    const uint16_t* ColumnAt(int b, int x, int level) const
+    {
+        return m_cols.get() + size_t(b) * m_binCols + size_t(x) * kBinLen + size_t(level) * P;
+    }
+
+    // Columns 0 .. end-1 of bin b at `level`: the runs before the nearest run edge, and the
+    // columns between that edge and end added or taken off. kSingles columns are always read
+    // and masked, so that no branch depends on where the window ends.
+    Planes PrefixAt(int b, int end, int level) const
+    {
+        const int edge = (end + kSingles - 1) / kRun * kRun;
+        const int diff = end - edge;                       // -kSingles + 1 .. kSingles
+        const uint32_t negate = uint32_t(diff >> 31);      // all ones when the columns come off
+        const int base = edge - (int(negate) & kSingles); // columns past the image are zero
+        Planes between = Planes::Zero();
+        const uint16_t* col = ColumnAt(b, base, level);
+        const uint32_t* mask = m_singleMask[diff + kSingles - 1];
+        for (int k = 0; k < kSingles; ++k, col += kBinLen, mask += P)
+            between = between + (Planes::Column(col) & Planes::Load(mask));
+        const Planes flip = Planes::Broadcast(negate);
+        return Planes::Load(m_prefix.get() + size_t(edge / kRun) * kBinLen + size_t(level) * P)
+            + ((between ^ flip) - flip);
+    }
+
+    // The window's samples centred on column x from the start of bin b up to `level` in it.
+    Planes WindowAt(int b, int x, int level) const
     {
         const int first = x - m_rx, last = x + m_rx;
-        Planes sum = PrefixAt(std::min(last, m_w - 1) + 1, v);
-        sum.Sub(PrefixAt(std::max(first, 0), v).v);
+        Planes sum = PrefixAt(b, std::min(last, m_w - 1) + 1, level) - PrefixAt(b, std::max(first, 0), level);
         if (first < 0)
-            sum.AddColumn(ColumnAt(0, v), uint32_t(-first));
+            sum = sum + Planes::Column(ColumnAt(b, 0, level)) * Planes::Broadcast(uint32_t(-first));
         if (last >= m_w)
-            sum.AddColumn(ColumnAt(m_w - 1, v), uint32_t(last - m_w + 1));
+            sum = sum + Planes::Column(ColumnAt(b, m_w - 1, level)) * Planes::Broadcast(uint32_t(last - m_w + 1));
         return sum;
     }
 
     const ToolImageView& m_src;
     const std::vector<BYTE>& m_luma;
-    const int m_w, m_rx, m_runs;
-    hwy::AlignedFreeUniquePtr<uint16_t[]> m_cols;    // [column][level][plane], columns padded to whole runs
-    hwy::AlignedFreeUniquePtr<uint32_t[]> m_runSums; // [run][level][plane]
-    hwy::AlignedFreeUniquePtr<uint32_t[]> m_prefix;  // [run edge][level][plane]: the runs before it
-    std::vector<uint32_t> m_coarse;                  // [column][coarse bin][plane]
+    const int m_w, m_h, m_rx, m_ry, m_close, m_runs;
+    const size_t m_binCols, m_binRuns;                // one bin's values of all columns, of all runs
+    hwy::AlignedFreeUniquePtr<uint16_t[]> m_cols;    // [bin][column][level in bin][plane], whole runs and more
+    hwy::AlignedFreeUniquePtr<uint32_t[]> m_runSums; // [bin][run][level in bin][plane]
+    hwy::AlignedFreeUniquePtr<uint32_t[]> m_prefix;  // [run edge][level in bin][plane]: the runs before it
+    std::vector<uint32_t> m_coarse;                  // [column][bin][plane]
+    std::vector<uint32_t> m_acc;                     // [block row][column][plane]: the band's sums
+    // [block row]: columns sorted into the lists of each bin, and where each list starts.
+    std::vector<uint32_t> m_changes, m_queries;
+    uint32_t m_changeAt[kBlockRows][kLists + 1];
+    uint32_t m_queryAt[kBlockRows][kLists + 1];
+    bool m_moved[kBlockRows];
+    int m_outRow[kBlockRows], m_inRow[kBlockRows];
+    alignas(64) uint16_t m_colMask[kBinLevels][kBinLen]; // lanes of the levels from the row's on
+    alignas(64) uint32_t m_runMask[kBinLevels][kBinLen];
+    // [end - nearest edge + kSingles - 1]: which of the columns read by PrefixAt count.
+    uint32_t m_singleMask[kRun][kSingles * P];
 };
-
-template <int Channels>
-void RunLevels(const ToolImageView& src, const std::vector<BYTE>& luma, ToolImageView& dst, ToolWindow window, int close)
-{
-    Levels<Channels> levels(src, luma, window);
-    const int h = src.height;
-    for (int dy = -window.ry; dy <= window.ry; ++dy)
-        levels.ChangeRows(-1, ClampIndex(dy, h));
-    for (int y = 0; y < h; ++y) {
-        if (y > 0) {
-            const int outRow = ClampIndex(y - 1 - window.ry, h), inRow = ClampIndex(y + window.ry, h);
-            if (outRow != inRow)
-                levels.ChangeRows(outRow, inRow);
-        }
-        levels.RebuildPrefix();
-        levels.Row(y, close, ToolRow(dst, y));
-    }
-}
 
 void Run(const ToolImageView& src, const std::vector<BYTE>& luma, ToolImageView& dst, ToolWindow window, int close)
 {
     if (src.bytesPerPixel == 3)
-        RunLevels<3>(src, luma, dst, window, close);
+        Levels<3>(src, luma, window, close).Run(dst);
     else
-        RunLevels<1>(src, luma, dst, window, close);
+        Levels<1>(src, luma, window, close).Run(dst);
 }
 
 } // namespace HWY_NAMESPACE
