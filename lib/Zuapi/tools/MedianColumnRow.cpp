@@ -217,6 +217,8 @@ HWY_ALIGN constexpr uint16_t kSlotMasks[2][kMedianBlockBins] = {{},
 
 // Pixels a row's two passes take in turn: few enough that the first's results stay at hand.
 constexpr int kChunk = 64;
+// A pixel's row of the coarse pass: a 0, then the running counts, within one cache line.
+constexpr int kBelowStride = 2 * kMedianCoarseBins;
 
 void Run(const MedianColumnRowArgs& a)
 {
@@ -233,7 +235,7 @@ void Run(const MedianColumnRowArgs& a)
     // (after a 0 each, so that entry b counts the samples under bin b); then the fine blocks.
     // Apart, neither pass waits on the other's long chains of steps. Each starts from the
     // window centred on -1, so that every pixel slides.
-    uint16_t below[kChunk * kMedianWorkStride] = {};
+    alignas(64) uint16_t below[kChunk * kBelowStride] = {};
     uint16_t bins[kChunk];
     Bins kc = SumColumns(coarse, kMedianCoarseBins, -1 - a.rx, a.rx - 1, w);
 
@@ -256,7 +258,7 @@ void Run(const MedianColumnRowArgs& a)
         for (int i = 0; i < n; ++i) {
             const int x = x0 + i;
             Slide(kc, coarse + enters[x] * kMedianCoarseBins, coarse + leaves[x] * kMedianCoarseBins);
-            StoreBins(kc, below + i * kMedianWorkStride + 1);
+            StoreBins(kc, below + i * kBelowStride + 1);
             bins[i] = uint16_t(AtMost(kc, half));
         }
         if (x0 == 0) {
@@ -275,7 +277,7 @@ void Run(const MedianColumnRowArgs& a)
             Slide(k0, cols0 + in, cols0 + gone);
             Slide(k1, cols1 + in, cols1 + gone);
             const int b = bins[i];
-            const uint32_t under = below[i * kMedianWorkStride + b];
+            const uint32_t under = below[i * kBelowStride + b];
             int slot = slotOf[b];
             if (HWY_UNLIKELY(slot < 0)) {
                 slot = 1 - recent;
@@ -316,9 +318,10 @@ void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, int times
     HWY_DYNAMIC_DISPATCH(mediancolumns::Change)(cols, in, times, out, step);
 }
 
-MedianRowWork::MedianRowWork(int width, int rx)
-    : enters(size_t(width)), leaves(size_t(width))
+void MedianRowWork::Prepare(int width, int rx)
 {
+    enters.resize(size_t(width));
+    leaves.resize(size_t(width));
     for (int x = 0; x < width; ++x) {
         enters[size_t(x)] = hosttools::ClampIndex(x + rx, width);
         leaves[size_t(x)] = hosttools::ClampIndex(x - 1 - rx, width);

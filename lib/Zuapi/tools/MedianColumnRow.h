@@ -13,9 +13,9 @@ constexpr int kMedianCoarseBins = 16;
 constexpr int kMedianBlockBins = 16;
 constexpr int kMedianFineBins = kMedianCoarseBins * kMedianBlockBins;
 
-// coarse holds 16 counts a column (column x at coarse + x * 16); fine holds 256 a column, block b
-// of column x at fine + x * 256 + b * 16. A column holds one window's height of samples, at
-// most 255.
+// coarse holds 16 running counts a column (column x at coarse + x * 16); fine holds 256 a
+// column, block b of column x at fine + x * 256 + b * 16. A column holds one window's height of
+// samples, at most 255.
 struct MedianColumns {
     uint8_t* coarse;
     uint8_t* fine;
@@ -26,12 +26,10 @@ struct MedianColumns {
 // `out` is given, drops those of row `out` once.
 void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, int times, const uint8_t* out, int step);
 
-constexpr int kMedianWorkStride = kMedianCoarseBins + 1;
-
 // For one width and window: the columns entering and leaving the window centred on each x.
 struct MedianRowWork {
     std::vector<int32_t> enters, leaves;
-    MedianRowWork(int width, int rx);
+    void Prepare(int width, int rx);
 };
 
 // Each of the `width` medians of a row (the value with `half` of the window's samples below

@@ -105,19 +105,36 @@ void RowSliding(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
     }
 }
 
+// The column histograms of one run, kept from frame to frame so that they are not faulted in again.
+struct ColumnWorkspace {
+    std::vector<uint8_t> coarse, fine;
+    MedianRowWork rows;
+};
+
+// This thread's workspace, reached once per run.
+[[gnu::noinline]] ColumnWorkspace& ThreadColumnWorkspace()
+{
+    thread_local ColumnWorkspace work;
+    return work;
+}
+
 // One channel at a time, so that its column histograms (a byte a count: a column holds one
 // window's height of samples) stay in the core's own cache while every row slides down.
 void ColumnHistograms(const ToolImageView& s, ToolImageView& dst, ToolWindow win)
 {
     const int w = s.width, h = s.height, ch = s.bytesPerPixel;
-    std::vector<uint8_t> coarse(size_t(w) * kMedianCoarseBins), fine(size_t(w) * kMedianFineBins);
-    MedianRowWork work(w, win.rx);
+    ColumnWorkspace& work = ThreadColumnWorkspace();
+    std::vector<uint8_t>& coarse = work.coarse;
+    std::vector<uint8_t>& fine = work.fine;
+    coarse.resize(size_t(w) * kMedianCoarseBins);
+    fine.resize(size_t(w) * kMedianFineBins);
+    work.rows.Prepare(w, win.rx);
     MedianColumnRowArgs args{};
     args.cols = MedianColumns{coarse.data(), fine.data(), w};
     args.rx = win.rx;
     args.half = uint32_t(2 * win.rx + 1) * uint32_t(2 * win.ry + 1) / 2;
     args.step = ch;
-    args.work = &work;
+    args.work = &work.rows;
     for (int c = 0; c < ch; ++c) {
         auto sample = [&](int y) { return ToolRow(s, ClampIndex(y, h)) + c; };
         std::fill(coarse.begin(), coarse.end(), 0);
