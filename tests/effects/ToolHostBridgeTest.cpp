@@ -386,6 +386,32 @@ TEST(DibConversion, KindsFollowDepthAndPalette)
     ReleaseWA(raw);
 }
 
+// Rows of every depth and of small widths, their padding included, come into the buffer as
+// they stand and go back the same.
+TEST(DibConversion, RowsOfEachDepthRoundTripAsTheyStand)
+{
+    uint32_t seed = 7;
+    auto next = [&] { return BYTE((seed = seed * 1664525u + 1013904223u) >> 24); };
+    for (const int depth : {1, 4, 8, 24})
+        for (int w = 1; w <= 9; ++w)
+            for (int h = 1; h <= 3; ++h) {
+                PalettedDib d;
+                d.bi.biSize = 40, d.bi.biWidth = w, d.bi.biHeight = h, d.bi.biPlanes = 1;
+                d.bi.biBitCount = WORD(depth);
+                for (RGBQUAD& q : d.palette) q = RGBQUAD{next(), next(), next(), 0};
+                const size_t rowBytes = size_t((depth * w + 31) / 32 * 4);
+                std::vector<BYTE> bits(rowBytes * size_t(h)), back(bits.size());
+                for (BYTE& b : bits) b = next();
+                WA* wa = DibToImageBuffer(&d, bits.data(), FALSE);
+                ASSERT_NE(wa, nullptr) << depth << " " << w << "x" << h;
+                EXPECT_EQ(size_t(wa->m_nRowBytes), rowBytes);
+                EXPECT_EQ(std::vector<BYTE>(wa->m_pBits, wa->m_pBits + bits.size()), bits) << depth << " " << w;
+                ASSERT_TRUE(ImageBufferToDib(wa, &d.bi, back.data()));
+                EXPECT_EQ(back, bits) << depth << " " << w << "x" << h;
+                ReleaseWA(wa);
+            }
+}
+
 TEST(DibConversion, CoreHeadersAndBadHeaders)
 {
     // A 12-byte header: 16-bit fields, 3-byte palette entries, bits right after the palette.
