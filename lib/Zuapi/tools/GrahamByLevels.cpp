@@ -54,7 +54,6 @@ public:
     {
         std::fill_n(m_cols.get(), kBins * m_binCols, uint16_t(0));
         std::fill_n(m_runSums.get(), kBins * m_binRuns, 0u);
-        std::fill_n(m_prefix.get(), size_t(kBinLen), 0u);
         for (int level = 0; level < kBinLevels; ++level)
             for (int i = 0; i < kBinLen; ++i) {
                 m_colMask[level][i] = i >= level * P ? 0xFFFF : 0;
@@ -301,10 +300,17 @@ private:
         const uint32_t* at = m_queryAt[r];
         if (at[2 * b] == at[2 * b + 2])
             return;
-        RebuildPrefix(b);
+        const uint32_t* list = m_queries.data() + size_t(r) * 2 * size_t(m_w);
+        // Each list runs left to right; the prefix sums start anywhere left of every window.
+        int first = m_w, last = 0;
+        for (const int i : {0, 1})
+            if (at[2 * b + i] < at[2 * b + i + 1]) {
+                first = std::min(first, int(list[at[2 * b + i]]));
+                last = std::max(last, int(list[at[2 * b + i + 1] - 1]));
+            }
+        RebuildPrefix(b, std::max(first - m_rx, 0) / kRun, (std::min(last + m_rx, m_w - 1) + kRun) / kRun);
         const BYTE* lrow = LumaRow(y);
         uint32_t* acc = AccRow(r);
-        const uint32_t* list = m_queries.data() + size_t(r) * 2 * size_t(m_w);
         // Neighbours often ask for the same level: then the last window moves one column on.
         auto ends = [&](uint32_t from, uint32_t to, int shift, bool top) {
             int lastX = -2, lastLevel = -1;
@@ -383,13 +389,15 @@ private:
 #endif
     }
 
-    void RebuildPrefix(int b)
+    // Prefix sums over the runs of bin b from run edge j0 (taken as zero) to run edge j1.
+    void RebuildPrefix(int b, int j0, int j1)
     {
         const hn::CappedTag<uint32_t, kBinLen> d;
         const int n = int(hn::Lanes(d));
-        const uint32_t* run = m_runSums.get() + size_t(b) * m_binRuns;
-        uint32_t* prefix = m_prefix.get();
-        for (int j = 0; j < m_runs; ++j, run += kBinLen, prefix += kBinLen)
+        const uint32_t* run = m_runSums.get() + size_t(b) * m_binRuns + size_t(j0) * kBinLen;
+        uint32_t* prefix = m_prefix.get() + size_t(j0) * kBinLen;
+        std::fill_n(prefix, kBinLen, 0u);
+        for (int j = j0; j < j1; ++j, run += kBinLen, prefix += kBinLen)
             for (int i = 0; i < kBinLen; i += n)
                 hn::Store(hn::Add(hn::Load(d, prefix + i), hn::Load(d, run + i)), d, prefix + kBinLen + i);
     }
@@ -436,7 +444,7 @@ private:
     const size_t m_binCols, m_binRuns;                // one bin's values of all columns, of all runs
     hwy::AlignedFreeUniquePtr<uint16_t[]> m_cols;    // [bin][column][level in bin][plane], whole runs and more
     hwy::AlignedFreeUniquePtr<uint32_t[]> m_runSums; // [bin][run][level in bin][plane]
-    hwy::AlignedFreeUniquePtr<uint32_t[]> m_prefix;  // [run edge][level in bin][plane]: the runs before it
+    hwy::AlignedFreeUniquePtr<uint32_t[]> m_prefix;  // [run edge][level in bin][plane]: the runs from a start before it
     std::vector<uint32_t> m_coarse;                  // [column][bin][plane]
     std::vector<uint32_t> m_acc;                     // [block row][column][plane]: the band's sums
     // [block row]: columns sorted into the lists of each bin, and where each list starts.
