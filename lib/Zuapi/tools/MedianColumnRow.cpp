@@ -102,7 +102,7 @@ HWY_INLINE Bins Pick(const uint16_t* mask, const Bins& s, const Bins& t)
 {
     Bins b;
     for (int i = 0; i < kParts; ++i)
-        b.p[i] = hn::IfThenElse(hn::MaskFromVec(hn::LoadU(D16(), mask + i * kPartBins)), t.p[i], s.p[i]);
+        b.p[i] = hn::IfVecThenElse(hn::LoadU(D16(), mask + i * kPartBins), t.p[i], s.p[i]);
     return b;
 }
 
@@ -224,8 +224,10 @@ void Run(const MedianColumnRowArgs& a)
 {
     const int w = a.cols.width;
     const uint32_t half = a.half;
-    const int32_t* enters = a.work->enters.data();
-    const int32_t* leaves = a.work->leaves.data();
+    const uint32_t* coarseIn = a.work->coarseIn.data();
+    const uint32_t* coarseOut = a.work->coarseOut.data();
+    const uint32_t* fineIn = a.work->fineIn.data();
+    const uint32_t* fineOut = a.work->fineOut.data();
     const uint8_t* coarse = a.cols.coarse;
     const uint8_t* fine = a.cols.fine;
     uint8_t* out = a.out;
@@ -257,7 +259,7 @@ void Run(const MedianColumnRowArgs& a)
         const int n = std::min(kChunk, w - x0);
         for (int i = 0; i < n; ++i) {
             const int x = x0 + i;
-            Slide(kc, coarse + enters[x] * kMedianCoarseBins, coarse + leaves[x] * kMedianCoarseBins);
+            Slide(kc, coarse + coarseIn[x], coarse + coarseOut[x]);
             StoreBins(kc, below + i * kBelowStride + 1);
             bins[i] = uint16_t(AtMost(kc, half));
         }
@@ -273,7 +275,7 @@ void Run(const MedianColumnRowArgs& a)
         }
         for (int i = 0; i < n; ++i) {
             const int x = x0 + i;
-            const std::ptrdiff_t in = enters[x] * kMedianFineBins, gone = leaves[x] * kMedianFineBins;
+            const size_t in = fineIn[x], gone = fineOut[x];
             Slide(k0, cols0 + in, cols0 + gone);
             Slide(k1, cols1 + in, cols1 + gone);
             const int b = bins[i];
@@ -320,11 +322,15 @@ void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, int times
 
 void MedianRowWork::Prepare(int width, int rx)
 {
-    enters.resize(size_t(width));
-    leaves.resize(size_t(width));
+    for (std::vector<uint32_t>* v : {&coarseIn, &coarseOut, &fineIn, &fineOut})
+        v->resize(size_t(width));
     for (int x = 0; x < width; ++x) {
-        enters[size_t(x)] = hosttools::ClampIndex(x + rx, width);
-        leaves[size_t(x)] = hosttools::ClampIndex(x - 1 - rx, width);
+        const uint32_t in = uint32_t(hosttools::ClampIndex(x + rx, width));
+        const uint32_t out = uint32_t(hosttools::ClampIndex(x - 1 - rx, width));
+        coarseIn[size_t(x)] = in * kMedianCoarseBins;
+        coarseOut[size_t(x)] = out * kMedianCoarseBins;
+        fineIn[size_t(x)] = in * kMedianFineBins;
+        fineOut[size_t(x)] = out * kMedianFineBins;
     }
 }
 

@@ -26,9 +26,10 @@ struct MedianColumns {
 // `out` is given, drops those of row `out` once.
 void MedianColumnsChange(const MedianColumns& cols, const uint8_t* in, int times, const uint8_t* out, int step);
 
-// For one width and window: the columns entering and leaving the window centred on each x.
+// For one width and window: where the columns entering and leaving the window centred on each
+// x lie, in bytes from the first column of the coarse and of the fine histograms.
 struct MedianRowWork {
-    std::vector<int32_t> enters, leaves;
+    std::vector<uint32_t> coarseIn, coarseOut, fineIn, fineOut;
     void Prepare(int width, int rx);
 };
 
