@@ -8,7 +8,6 @@
 #include "lib/Zuapi/tools/ToolPlaneRow.h"
 #include "lib/Zuapi/tools/ToolSupport.h"
 
-#include <algorithm>
 #include <type_traits>
 
 using namespace hosttools;
@@ -110,7 +109,6 @@ void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win, Workspace& 
     // takes its upper quadrants from box row y and its lower ones from box row y + ry, so each
     // box row serves twice and the last ry + 1 of them are kept in a ring.
     const uint32_t area = uint32_t(rx + 1) * uint32_t(ry + 1);
-    const AreaDivide divide(area);
     const int boxes = w + rx; // boxes start at padded columns 0 .. w + rx - 1
     const int ring = ry + 1;
     std::vector<uint32_t>& prefixes = work.prefixes;
@@ -152,23 +150,7 @@ void Run(const ToolImageView& s, ToolImageView& dst, ToolWindow win, Workspace& 
                 row.up[c] = up + size_t(2 + c) * len;
                 row.lo[c] = lo + size_t(2 + c) * len;
             }
-        for (int x = FacettedRow(row); x < w; ++x) {
-            // Quadrants in order: upper left, upper right, lower left, lower right; the first
-            // of the least spread wins. Picked in pairs and without branches, which noise
-            // would send the wrong way half the time.
-            const double s0 = spreadUp[x], s1 = spreadUp[x + rx], s2 = spreadLo[x], s3 = spreadLo[x + rx];
-            const uint32_t* upper = s1 < s0 ? up + x + rx : up + x;
-            const uint32_t* lower = s3 < s2 ? lo + x + rx : lo + x;
-            const uint32_t* b = std::min(s2, s3) < std::min(s0, s1) ? lower : upper;
-            if constexpr (Channels == 1) {
-                d[x] = divide(b[rx + 1] - b[0]);
-            } else {
-                for (int c = 0; c < 3; ++c) {
-                    const uint32_t* p = b + size_t(2 + c) * len;
-                    d[x * 3 + c] = divide(p[rx + 1] - p[0]);
-                }
-            }
-        }
+        FacettedRow(row);
     }
 }
 

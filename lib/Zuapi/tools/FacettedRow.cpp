@@ -1,5 +1,7 @@
 #include "lib/Zuapi/tools/FacettedRow.h"
 
+#include "lib/Zuapi/tools/ToolSupport.h"
+
 #include <algorithm>
 
 #undef HWY_TARGET_INCLUDE
@@ -16,11 +18,13 @@ namespace hn = hwy::HWY_NAMESPACE;
 // pairs, the first of the least spread of each, then the lower pair only when strictly less.
 void PickQuadrants(const FacettedRowArgs& a)
 {
+    const int rx = a.rx;
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<double> d;
     const hn::Rebind<int32_t, decltype(d)> di;
-    const int n = int(hn::Lanes(d)), rx = a.rx;
+    const int n = int(hn::Lanes(d));
     const auto one = hn::Set(d, 1.0), two = hn::Set(d, 2.0), three = hn::Set(d, 3.0), zero = hn::Zero(d);
-    int x = 0;
     for (; x + n <= a.width; x += n) {
         const auto s0 = hn::LoadU(d, a.spreadUp + x), s1 = hn::LoadU(d, a.spreadUp + x + rx);
         const auto s2 = hn::LoadU(d, a.spreadLo + x), s3 = hn::LoadU(d, a.spreadLo + x + rx);
@@ -29,6 +33,7 @@ void PickQuadrants(const FacettedRowArgs& a)
         const auto lowerWins = hn::Lt(hn::Min(s2, s3), hn::Min(s0, s1));
         hn::StoreU(hn::DemoteTo(di, hn::IfThenElse(lowerWins, lower, upper)), di, a.pick + x);
     }
+#endif
     for (; x < a.width; ++x) {
         const double s0 = a.spreadUp[x], s1 = a.spreadUp[x + rx], s2 = a.spreadLo[x], s3 = a.spreadLo[x + rx];
         const int upper = s1 < s0 ? 1 : 0, lower = s3 < s2 ? 3 : 2;
@@ -63,20 +68,23 @@ private:
     hn::Vec<hn::Rebind<float, D>> m_inverse;
 };
 
+// The picked quadrant's mean of each channel.
 template <int Channels>
-int Means(const FacettedRowArgs& a)
+void Means(const FacettedRowArgs& a)
 {
+    const int rx = a.rx;
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
     const AreaQuotient::D d;
     const hn::Rebind<uint8_t, decltype(d)> d8;
     using V = AreaQuotient::V;
-    const int n = int(hn::Lanes(d)), rx = a.rx;
+    const int n = int(hn::Lanes(d));
     const AreaQuotient quotient{int32_t(a.area)};
     const V one = hn::Set(d, 1), two = hn::Set(d, 2), three = hn::Set(d, 3);
     auto boxSum = [&](const uint32_t* prefix, int at) {
         const int32_t* p = reinterpret_cast<const int32_t*>(prefix) + at;
         return hn::Sub(hn::LoadU(d, p + rx + 1), hn::LoadU(d, p));
     };
-    int x = 0;
     for (; x + n <= a.width; x += n) {
         const V pick = hn::LoadU(d, a.pick + x);
         const auto isUR = hn::Eq(pick, one), isLL = hn::Eq(pick, two), isLR = hn::Eq(pick, three);
@@ -93,7 +101,15 @@ int Means(const FacettedRowArgs& a)
         else
             hn::StoreU(bytes[0], d8, a.out + x);
     }
-    return x;
+#endif
+    const hosttools::AreaDivide divide(a.area);
+    for (; x < a.width; ++x) {
+        const int pick = a.pick[x], at = x + (pick & 1) * rx;
+        for (int c = 0; c < Channels; ++c) {
+            const uint32_t* p = (pick < 2 ? a.up[c] : a.lo[c]) + at;
+            a.out[Channels * x + c] = divide(p[rx + 1] - p[0]);
+        }
+    }
 }
 
 int Quotients(const int32_t* sums, int count, uint32_t area, BYTE* out)
@@ -189,15 +205,13 @@ void BoxRow(const FacettedBoxArgs& a)
     Spreads(a);
 }
 
-int Run(const FacettedRowArgs& a)
+void Run(const FacettedRowArgs& a)
 {
-#if HWY_TARGET == HWY_SCALAR
-    (void)a;
-    return 0; // single lanes: the caller's loop is as good
-#else
     PickQuadrants(a);
-    return a.channels == 3 ? Means<3>(a) : Means<1>(a);
-#endif
+    if (a.channels == 3)
+        Means<3>(a);
+    else
+        Means<1>(a);
 }
 
 int MeansOf(const int32_t* sums, int count, uint32_t area, BYTE* out)
@@ -221,9 +235,9 @@ HWY_EXPORT(MeansOf);
 HWY_EXPORT(BoxRow);
 } // namespace facettedrow
 
-int FacettedRow(const FacettedRowArgs& args)
+void FacettedRow(const FacettedRowArgs& args)
 {
-    return HWY_DYNAMIC_DISPATCH(facettedrow::Run)(args);
+    HWY_DYNAMIC_DISPATCH(facettedrow::Run)(args);
 }
 
 void FacettedBoxRow(const FacettedBoxArgs& args)

@@ -23,8 +23,7 @@ struct FacettedRowArgs {
     BYTE* out;
 };
 
-// Writes the first pixels of the row and returns how many: the rest are the caller's.
-int FacettedRow(const FacettedRowArgs& args);
+void FacettedRow(const FacettedRowArgs& args);
 
 // One row of boxes: cols[k] holds the column sums of plane k (brightness, its square, then any
 // channels) over the box's rows, `width` values. Plane k's prefix row goes to prefix + k * len
