@@ -140,8 +140,9 @@ struct StepRows {
 };
 HWY_ALIGN constexpr StepRows kStepRows;
 
-// Each changed column's running counts gain the step row of a sample's bin (less all ones:
-// one more) and lose that of a dropped one; times > 1 only when nothing is dropped.
+// A sample counted in adds one to its column's running counts from its bin up: subtracting its
+// step row (all-ones bytes, -1) does that, and adding it drops a sample. `times` samples at
+// once (only when none is dropped) add the row masked to that count.
 template <bool Drop>
 void ChangeRows(const MedianColumns& c, const uint8_t* in, int times, const uint8_t* out, int step)
 {
