@@ -197,7 +197,8 @@ void CMoviePlayerWnd::Present(double start, double clockStart)
         }
         t = std::clamp(t, 0.0, m_dDuration);
         m_dPosition = t;
-        const LONGLONG due = LONGLONG(t * m_dFrameRate);
+        // The last frame is never dropped, so a movie that ends late still ends on its last picture.
+        const LONGLONG due = std::min(LONGLONG(t * m_dFrameRate), m_llFrameCount - 1);
         if (!ended && due >= m_llNext && m_llNext < m_llFrameCount) {
             // Frames that are late are read and dropped.
             DWORD copied = 0;

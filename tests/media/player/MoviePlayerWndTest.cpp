@@ -114,6 +114,14 @@ TEST(MoviePlayer, SeekAndPositionFollowTheClock)
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_EQ(player.GetPosition(), 25);
     EXPECT_TRUE(surface.m_posted.empty());
+
+    // A player far behind drops the late frames but still ends on the last one.
+    ASSERT_TRUE(player.Play());
+    now = 110.0;
+    EXPECT_TRUE(WaitFor([&] { return !surface.m_posted.empty(); }));
+    EXPECT_EQ(player.GetPosition(), 100);
+    ASSERT_FALSE(surface.Shown().empty());
+    EXPECT_EQ(surface.Shown().back(), 99);
 }
 
 TEST(MoviePlayer, PlaysToTheEndWithItsSound)
