@@ -1,5 +1,5 @@
 // A large project opened, saved and snapshotted; one PAL frame of a dissolve between
-// Va and Vb under two chroma-keyed superimposed clips.
+// Va and Vb under two filtered, chroma-keyed superimposed clips.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -132,6 +132,8 @@ void FillCard(CImage& image, int seed, bool screen)
 
 void DissolveWithTwoKeyedOverlays(benchmark::State& state)
 {
+    CFilterCatalogue catalogue;
+    SetFilterCatalogue(&catalogue);
     CTransitionToolList tools;
     tools.Add(std::make_unique<CTr_Crossfade>());
     SetTransitionToolList(&tools);
@@ -159,6 +161,9 @@ void DissolveWithTwoKeyedOverlays(benchmark::State& state)
         auto* clip = new CMemoryClip(*picture, 0, strip);
         clip->m_key.m_Params.m_nKind = kKeyChroma;
         clip->m_key.m_Params.m_crKey = RGB(20, 220, 10);
+        auto hue = std::make_unique<CFilter>(3);
+        hue->m_values.m_params[0]->m_nEnd = hue->m_values.m_params[0]->m_nMax;
+        clip->m_filters.push_back(std::move(hue));
         doc.AddVideoClip(clip);
     }
 
@@ -176,6 +181,7 @@ void DissolveWithTwoKeyedOverlays(benchmark::State& state)
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     SetTransitionToolList(nullptr);
+    SetFilterCatalogue(nullptr);
 }
 }
 
