@@ -260,7 +260,7 @@ private:
     {
         const int w = m_w, rx = m_rx;
         uint32_t kc[kCoarseLen];
-        SumColumns<kCoarseLen>(kc, m_coarse.data(), static_cast<const uint32_t*>(nullptr), -rx, rx, w);
+        SumColumns<kCoarseLen>(kc, m_coarse.data(), -rx, rx, w);
         const BYTE* lrow = LumaRow(y);
         uint32_t* acc = AccRow(r);
         uint32_t count[kLists + 1] = {};

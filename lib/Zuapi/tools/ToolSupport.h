@@ -82,10 +82,8 @@ struct AreaDivide {
 void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_t dstStride, int width,
     int height, int channels, ToolWindow window, std::vector<uint32_t>& temp);
 
-// Window sums of per-column values. A row holds N values a column (column x at cols + x * N)
-// and may have beside it the sums of each run of kRunColumns columns (run j at runs + j * N),
-// which make long ranges cheap. Unsigned counts and sums wrap harmlessly in between.
-constexpr int kRunColumns = 16;
+// Window sums of per-column values: a row holds N values a column (column x at cols + x * N).
+// Unsigned counts and sums wrap harmlessly in between.
 
 // acc += in - out over N values.
 template <int N, typename T>
@@ -97,13 +95,9 @@ inline void SlideBins(T* acc, const T* in, const T* out)
 
 // sum = the sum of columns a..b (a <= b), columns outside 0..width-1 repeating the edge ones.
 template <int N, typename T>
-inline void SumColumns(T (&sum)[N], const T* cols, const T* runs, int a, int b, int width)
+inline void SumColumns(T (&sum)[N], const T* cols, int a, int b, int width)
 {
     T acc[N] = {};
-    auto add = [&acc](const T* v) {
-        for (int i = 0; i < N; ++i)
-            acc[i] = T(acc[i] + v[i]);
-    };
     if (a < 0) {
         const T n = T(std::min(b, -1) - a + 1);
         for (int i = 0; i < N; ++i)
@@ -115,48 +109,11 @@ inline void SumColumns(T (&sum)[N], const T* cols, const T* runs, int a, int b, 
         for (int i = 0; i < N; ++i)
             acc[i] = T(acc[i] + n * edge[i]);
     }
-    int x = std::max(a, 0);
-    const int last = std::min(b, width - 1);
-    if (runs && last - x + 1 >= 2 * kRunColumns) {
-        const int firstRun = (x + kRunColumns - 1) / kRunColumns, endRun = (last + 1) / kRunColumns;
-        for (; x < firstRun * kRunColumns; ++x)
-            add(cols + std::ptrdiff_t(x) * N);
-        for (int j = firstRun; j < endRun; ++j)
-            add(runs + std::ptrdiff_t(j) * N);
-        x = endRun * kRunColumns;
-    }
-    for (; x <= last; ++x)
-        add(cols + std::ptrdiff_t(x) * N);
+    for (int x = std::max(a, 0), last = std::min(b, width - 1); x <= last; ++x)
+        for (int i = 0; i < N; ++i)
+            acc[i] = T(acc[i] + cols[std::ptrdiff_t(x) * N + i]);
     for (int i = 0; i < N; ++i)
         sum[i] = acc[i];
-}
-
-// Brings k, the window sum of one row of per-column values, to the window centred on x
-// (2 * rx + 1 columns) from the centre `upTo` it was last brought to (-1: never): by the
-// columns that came in and went out when the window moved little, else summed afresh.
-template <int N, typename T>
-inline void CatchUpWindow(T* k, int& upTo, int x, int rx, int width, const T* cols, const T* runs = nullptr)
-{
-    if (upTo == x)
-        return;
-    if (upTo == x - 1 && upTo >= 0) { // the usual step
-        const int in = ClampIndex(x + rx, width), out = ClampIndex(x - 1 - rx, width);
-        if (in != out)
-            SlideBins<N>(k, cols + std::ptrdiff_t(in) * N, cols + std::ptrdiff_t(out) * N);
-        upTo = x;
-        return;
-    }
-    T in[N], out[N];
-    if (upTo < 0 || x - upTo > rx) {
-        SumColumns<N>(in, cols, runs, x - rx, x + rx, width);
-        for (int i = 0; i < N; ++i)
-            k[i] = in[i];
-    } else {
-        SumColumns<N>(in, cols, runs, upTo + rx + 1, x + rx, width);
-        SumColumns<N>(out, cols, runs, upTo - rx, x - rx - 1, width);
-        SlideBins<N>(k, in, out);
-    }
-    upTo = x;
 }
 
 } // namespace hosttools
