@@ -210,12 +210,7 @@ BOOL CFrelDoc::OnNewDocument()
         const auto& presets = services.app->m_presets;
         for (const auto& preset : presets) request.presetNames.push_back(preset->m_strName);
         if (!services.dialogs->RunGeneralProperties(request)) return FALSE;
-        m_bSoundOn = request.soundOn ? TRUE : FALSE;
-        m_nSoundStrips = request.soundStrips;
-        m_nOverlayStrips = request.overlayStrips;
-        m_nFrameHeight = request.frameHeight;
-        m_nFrameWidth = request.frameWidth;
-        m_nFieldsMode = request.fieldsMode;
+        TakeGeneralRequest(request);
         SetFrameRate(RateFromFramesPerSecond(request.framesPerSecond));
         const bool chosen = request.presetIndex >= 1 && size_t(request.presetIndex) <= presets.size();
         if (chosen) {

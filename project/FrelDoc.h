@@ -284,6 +284,9 @@ public:
     // (frame, strip) on the side `video` first. Several files are placed
     // automatically. One commit when anything was inserted.
     void InsertDroppedFiles(const std::vector<CString>& paths, const CPoint* at = nullptr, BOOL video = TRUE);
+    // Commands 32880 + i insert custom transition i (the first 30 of them).
+    static constexpr UINT kCmdFirstCustomTransition = 32880;
+    static constexpr int kCustomTransitionCommands = 30;
     // The custom transition of command 32880 + i at the insert point; ids beyond the
     // custom transitions do nothing.
     BOOL InsertCustomTransition(int commandId);
@@ -534,6 +537,9 @@ private:
     void TrimSelectedClip();
     // The general properties dialog's fields from the project.
     GeneralPropertiesRequest MakeGeneralRequest() const;
+    // The strips, sound, frame size and fields the dialog gave back (the callers
+    // decide on the rate and depth).
+    void TakeGeneralRequest(const GeneralPropertiesRequest& request);
     // Frames per second as frames per 1000 s, rounded; 0 out of range.
     static int RateFromFramesPerSecond(double fps);
     void SearchClip();

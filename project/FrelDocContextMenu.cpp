@@ -14,9 +14,6 @@ constexpr int kTransitionStrip = 1;
 constexpr UINT kCmdInsertSound = 32789;
 // The inserts that make pictures: the sound side offers none of them.
 constexpr UINT kPictureInserts[] = {32781, 32790, 32793, 32783};
-// The command range reaches the first 30 custom transitions.
-constexpr UINT kCmdFirstCustomTransition = 32880;
-constexpr size_t kCustomTransitionCommands = 30;
 constexpr UINT kIdsInsertTransition = 101;
 constexpr UINT kIdsNoCustomTransition = 102;
 }
@@ -42,7 +39,7 @@ BOOL CFrelDoc::BuildStripsMenu(BOOL video, BOOL transitionStrip, CMenu& menu) co
     if (video && transitionStrip) {
         const CTransitionArray& custom = GetProjectServices().app->m_customTransitions;
         const CString prefix = LoadString(kIdsInsertTransition);
-        for (size_t i = 0; i < custom.size() && i < kCustomTransitionCommands; ++i)
+        for (size_t i = 0; i < custom.size() && i < size_t(kCustomTransitionCommands); ++i)
             menu.AppendMenu(MF_STRING, kCmdFirstCustomTransition + UINT(i), prefix + custom[i]->GetAlias());
         return menu.GetMenuItemCount() > 0;
     }

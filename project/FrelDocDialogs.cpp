@@ -38,6 +38,16 @@ GeneralPropertiesRequest CFrelDoc::MakeGeneralRequest() const
     return request;
 }
 
+void CFrelDoc::TakeGeneralRequest(const GeneralPropertiesRequest& request)
+{
+    m_bSoundOn = request.soundOn ? TRUE : FALSE;
+    m_nSoundStrips = request.soundStrips;
+    m_nOverlayStrips = request.overlayStrips;
+    m_nFrameWidth = request.frameWidth;
+    m_nFrameHeight = request.frameHeight;
+    m_nFieldsMode = request.fieldsMode;
+}
+
 void CFrelDoc::RegisterDialogCommands()
 {
     // The factory is looked up when a command runs: the application installs it after

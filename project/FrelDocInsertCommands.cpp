@@ -17,8 +17,6 @@ constexpr UINT kCmdInsertSound = 32789;
 constexpr UINT kCmdInsertPicture = 32790;
 constexpr UINT kCmdInsertSequence = 32793;
 constexpr UINT kCmdInsertProject = 32856;
-constexpr UINT kCmdFirstCustomTransition = 32880;  // .. 32909
-constexpr UINT kCustomTransitionCommands = 30;
 constexpr UINT kIdsProjectFilter = 311;
 }
 
@@ -67,7 +65,7 @@ void CFrelDoc::RegisterInsertCommands()
         EndInsertCommand(clipsBefore);
     });
 
-    for (UINT id = kCmdFirstCustomTransition; id < kCmdFirstCustomTransition + kCustomTransitionCommands; ++id)
+    for (UINT id = kCmdFirstCustomTransition; id < kCmdFirstCustomTransition + UINT(kCustomTransitionCommands); ++id)
         AddCommand(id, [this, id] {
             const int clipsBefore = GetClipCount();
             InsertCustomTransition(int(id));

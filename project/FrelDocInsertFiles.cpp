@@ -24,9 +24,6 @@
 #include "project/services/ProjectServices.h"
 
 namespace {
-constexpr int kCmdFirstCustomTransition = 32880;
-constexpr int kCustomTransitionCommands = 30;
-
 // Seconds as whole milliseconds, then frames at `rate1000` frames per 1000 s.
 int64_t SecondsToFrames(double seconds, int rate1000)
 {
@@ -195,7 +192,7 @@ void CFrelDoc::InsertFiles(const std::vector<CString>& paths, BOOL sound, double
 
 BOOL CFrelDoc::InsertCustomTransition(int commandId)
 {
-    const int index = commandId - kCmdFirstCustomTransition;
+    const int index = commandId - int(kCmdFirstCustomTransition);
     const CTransitionArray& custom = GetProjectServices().app->m_customTransitions;
     if (index < 0 || index >= kCustomTransitionCommands || index >= int(custom.size())) return FALSE;
     return InsertTransitionAtPoint(new CPaneTransition(*custom[size_t(index)], m_nFrameRate));

@@ -49,12 +49,7 @@ void CFrelDoc::OnGeneralProperties()
     GeneralPropertiesRequest request = MakeGeneralRequest();
     const double shown = request.framesPerSecond;
     if (!s.dialogs->RunGeneralProperties(request)) return;
-    m_bSoundOn = request.soundOn ? TRUE : FALSE;
-    m_nSoundStrips = request.soundStrips;
-    m_nOverlayStrips = request.overlayStrips;
-    m_nFrameWidth = request.frameWidth;
-    m_nFrameHeight = request.frameHeight;
-    m_nFieldsMode = request.fieldsMode;
+    TakeGeneralRequest(request);
     m_nBitsPerPixel = request.bitsIndex == 1 ? 16 : 24;
     // The stored rate stays unless its shown value was edited; an edited one is
     // rounded, so 29.97 gives 29970.
