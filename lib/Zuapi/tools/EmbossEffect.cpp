@@ -2,10 +2,14 @@
 // column towards the last, rows counted upwards as the bitmap stores them) raised from the
 // base colour. Values: window width and height (the slope is taken half a window apart),
 // unused, angle, base colour (r + g * 256 + b * 65536).
+#include "lib/Zuapi/tools/EmbossRow.h"
 #include "lib/Zuapi/tools/HostToolFns.h"
+#include "lib/Zuapi/tools/ToolPlaneRow.h"
 #include "lib/Zuapi/tools/ToolSupport.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using namespace hosttools;
 
@@ -24,26 +28,37 @@ int RunEmbossEffect(const ToolImageView& src, ToolImageView& dst, const int* val
     const BYTE baseBgr[3] = {GetBValue(base), GetGValue(base), GetRValue(base)};
     const int baseGrey = ToolLuma(baseBgr);
 
-    std::vector<BYTE> luma;
-    ToolLumaPlane(src, luma);
-    auto L = [&](int x, int y) { return int(luma[size_t(ClampIndex(y, h)) * size_t(w) + size_t(ClampIndex(x, w))]); };
+    // The brightness rows padded with their edge pixels, so that the row loop needs no clamps;
+    // kept per thread between frames.
     const int rx = window.rx, ry = window.ry;
+    const size_t padded = size_t(w) + 2 * size_t(rx);
+    thread_local std::vector<BYTE> luma;
+    luma.resize(padded * size_t(h));
     for (int y = 0; y < h; ++y) {
-        BYTE* d = ToolRow(dst, y);
-        for (int x = 0; x < w; ++x) {
-            // Sobel slopes, each in -1020..1020.
-            const int gx = (L(x + rx, y - ry) + 2 * L(x + rx, y) + L(x + rx, y + ry))
-                - (L(x - rx, y - ry) + 2 * L(x - rx, y) + L(x - rx, y + ry));
-            const int gy = (L(x - rx, y + ry) + 2 * L(x, y + ry) + L(x + rx, y + ry))
-                - (L(x - rx, y - ry) + 2 * L(x, y - ry) + L(x + rx, y - ry));
-            const int relief = (gx * cx + gy * cy) / 1024;
-            if (ch == 1) {
-                d[x] = ClampByte(baseGrey + relief);
-            } else {
-                for (int c = 0; c < 3; ++c)
-                    d[x * 3 + c] = ClampByte(baseBgr[c] + relief);
-            }
-        }
+        BYTE* row = luma.data() + size_t(y) * padded;
+        const BYTE* s = ToolRow(src, y);
+        if (ch == 1)
+            std::memcpy(row + rx, s, size_t(w));
+        else
+            ToolPlaneRow(s, w, row + rx, nullptr, nullptr, nullptr);
+        std::memset(row, row[rx], size_t(rx));
+        std::memset(row + rx + w, row[rx + w - 1], size_t(rx));
+    }
+    auto lumaRow = [&](int y) { return luma.data() + size_t(ClampIndex(y, h)) * padded; };
+    EmbossRowArgs args{};
+    args.width = w;
+    args.rx = rx;
+    args.cx = cx;
+    args.cy = cy;
+    args.channels = ch;
+    for (int c = 0; c < 3; ++c)
+        args.base[c] = ch == 1 ? baseGrey : baseBgr[c];
+    for (int y = 0; y < h; ++y) {
+        args.up = lumaRow(y - ry);
+        args.mid = lumaRow(y);
+        args.down = lumaRow(y + ry);
+        args.out = ToolRow(dst, y);
+        EmbossRow(args);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // The window tools that have one exact answer, checked against direct computations over the
-// edge-repeated window: median, maximum, minimum, outline, smooth and the edge-preserving means.
+// edge-repeated window: median, maximum, minimum, outline, smooth, the edge-preserving means
+// and the emboss relief.
 #include "ToolTestImage.h"
 #include "lib/Zuapi/tools/FacettedRow.h"
 #include "support/EachSimdTarget.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -368,6 +370,54 @@ TEST(MedianTallWindows, EverySimdTargetMatchesDirectComputation)
         for (Case& k : cases)
             EXPECT_TRUE(RunHostTool("median_filt", k.src, {k.ww, k.wh}).SamePixels(k.expected))
                 << k.src.width << "x" << k.src.height << " bpp " << k.src.bpp << " window " << k.ww << "x" << k.wh;
+    });
+}
+
+// The relief of the emboss tool as a direct formula: Sobel slopes half a window apart, edge
+// pixels repeated, weighed along the angle and raised from the base colour.
+int EmbossRef(const TestImage& img, int x, int y, int c, int rx, int ry, int angle, int baseRgb)
+{
+    const double rad = angle * (3.14159265358979323846 / 180.0);
+    const int cx = int(std::lround(std::cos(rad) * 256.0)), cy = int(std::lround(std::sin(rad) * 256.0));
+    auto l = [&](int dx, int dy) { return Luma(img, Clamp(x + dx, img.width), Clamp(y + dy, img.height)); };
+    const int gx = (l(rx, -ry) + 2 * l(rx, 0) + l(rx, ry)) - (l(-rx, -ry) + 2 * l(-rx, 0) + l(-rx, ry));
+    const int gy = (l(-rx, ry) + 2 * l(0, ry) + l(rx, ry)) - (l(-rx, -ry) + 2 * l(0, -ry) + l(rx, -ry));
+    const BYTE bgr[3] = {BYTE(baseRgb >> 16), BYTE(baseRgb >> 8), BYTE(baseRgb)};
+    const int base = img.bpp == 1 ? (bgr[2] * 77 + bgr[1] * 150 + bgr[0] * 29 + 128) >> 8 : bgr[c];
+    return std::clamp(base + (gx * cx + gy * cy) / 1024, 0, 255);
+}
+
+// Random windows (up to the largest, wider than the image too), angles and base colours, on
+// narrow and wide images with odd row lengths: the vector loop, its scalar tail and the
+// clamping to bytes on both sides.
+TEST(EmbossRelief, EverySimdTargetMatchesDirectComputation)
+{
+    struct Case {
+        TestImage src, expected;
+        std::vector<int> values;
+    };
+    std::vector<Case> cases;
+    uint32_t seed = 77;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+    for (int round = 0; round < 40; ++round) {
+        const int bpp = round % 2 ? 3 : 1;
+        const int w = round < 18 ? 1 + round / 2 : 10 + int(next() % 90), h = 1 + int(next() % 12);
+        const int ww = 1 + int(next() % 201), wh = 1 + int(next() % 201);
+        const int angle = round % 5 == 0 ? int(next() % 4) * 90 : int(next() % 360);
+        const int base = round % 7 == 0 ? 0 : round % 7 == 1 ? 0xFFFFFF : int(next() & 0xFFFFFF);
+        const TestImage made = round % 3 == 0 ? CheckerOverGradient(w, h, bpp) : RandomImage(w, h, bpp, uint32_t(round + 40));
+        Case k{WithStride(made, w * bpp + 1 + 2 * int(next() % 4)), TestImage(w, h, bpp), {ww, wh, 0, angle, base}};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < bpp; ++c)
+                    k.expected.At(x, y)[c] = BYTE(EmbossRef(k.src, x, y, c, std::clamp(ww, 3, 201) / 2, std::clamp(wh, 3, 201) / 2, angle, base));
+        cases.push_back(std::move(k));
+    }
+    ForEachSimdTarget([&cases] {
+        for (Case& k : cases)
+            EXPECT_TRUE(RunHostTool("emboss_effect", k.src, k.values).SamePixels(k.expected))
+                << k.src.width << "x" << k.src.height << " bpp " << k.src.bpp << " window " << k.values[0] << "x"
+                << k.values[1] << " angle " << k.values[3] << " base " << k.values[4];
     });
 }
 
