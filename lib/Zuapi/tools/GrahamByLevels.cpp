@@ -50,7 +50,8 @@ public:
           m_runSums(hwy::AllocateAligned<uint32_t>(kBins * m_binRuns)),
           m_prefix(hwy::AllocateAligned<uint32_t>(size_t(m_runs + 1) * kBinLen)),
           m_coarse(size_t(m_w) * kCoarseLen, 0u), m_acc(size_t(kBlockRows) * size_t(m_w) * P),
-          m_changes(size_t(kBlockRows) * 2 * size_t(m_w)), m_queries(size_t(kBlockRows) * 2 * size_t(m_w))
+          m_changes(size_t(kBlockRows) * 2 * size_t(m_w)), m_queries(size_t(kBlockRows) * 2 * size_t(m_w)),
+          m_moving(2 * size_t(m_w)), m_spans(size_t(m_w))
     {
         std::fill_n(m_cols.get(), kBins * m_binCols, uint16_t(0));
         std::fill_n(m_runSums.get(), kBins * m_binRuns, 0u);
@@ -64,6 +65,8 @@ public:
                 const bool counts = diff >= 0 ? k < diff : k >= kSingles + diff;
                 std::fill_n(m_singleMask[diff + kSingles - 1] + k * P, P, counts ? ~0u : 0u);
             }
+        for (int x = 0; x < m_w; ++x)
+            m_spans[size_t(x)] = SpanOf(x);
     }
 
     void Run(ToolImageView& dst)
@@ -85,11 +88,9 @@ public:
                 for (int r = 0; r < rows; ++r) {
                     if (m_moved[r]) {
                         const uint32_t* at = m_changeAt[r];
-                        const uint32_t* list = m_changes.data() + size_t(r) * 2 * size_t(m_w);
-                        for (uint32_t i = at[2 * b]; i < at[2 * b + 1]; ++i)
-                            ChangeAt<true>(b, int(list[i]), m_outRow[r]);
-                        for (uint32_t i = at[2 * b + 1]; i < at[2 * b + 2]; ++i)
-                            ChangeAt<false>(b, int(list[i]), m_inRow[r]);
+                        const Sample* list = m_changes.data() + size_t(r) * 2 * size_t(m_w);
+                        ChangeAll<true>(b, list + at[2 * b], list + at[2 * b + 1], LumaRow(m_outRow[r]));
+                        ChangeAll<false>(b, list + at[2 * b + 1], list + at[2 * b + 2], LumaRow(m_inRow[r]));
                     }
                     BandEnds(b, y0 + r, r);
                 }
@@ -117,17 +118,16 @@ private:
             std::copy(a, a + P, r.v);
             return r;
         }
-        static Planes Of(uint64_t lanes16)
-        {
-            Planes r;
-            for (int i = 0; i < P; ++i)
-                r.v[i] = uint32_t(lanes16 >> (16 * i)) & 0xFFFF;
-            return r;
-        }
         static Planes Broadcast(uint32_t k)
         {
             Planes r;
             std::fill_n(r.v, P, k);
+            return r;
+        }
+        static Planes Bytes(const uint8_t* a)
+        {
+            Planes r;
+            std::copy_n(a, P, r.v);
             return r;
         }
         void Store(uint32_t* a) const { std::copy_n(v, P, a); }
@@ -150,16 +150,8 @@ private:
         static Planes Zero() { return {hn::Zero(D())}; }
         static Planes Load(const uint32_t* a) { return {hn::LoadU(D(), a)}; }
         static Planes Column(const uint16_t* a) { return {hn::PromoteTo(D(), hn::LoadU(hn::FixedTag<uint16_t, P>(), a))}; }
-        static Planes Of(uint64_t lanes16)
-        {
-            const hn::FixedTag<uint16_t, P> d16;
-            const auto wide = hn::BitCast(hn::FixedTag<uint16_t, 4>(), hn::Set(hn::FixedTag<uint64_t, 1>(), lanes16));
-            if constexpr (P == 4)
-                return {hn::PromoteTo(D(), wide)};
-            else
-                return {hn::PromoteTo(D(), hn::LowerHalf(d16, wide))};
-        }
         static Planes Broadcast(uint32_t k) { return {hn::Set(D(), k)}; }
+        static Planes Bytes(const uint8_t* a) { return {hn::PromoteTo(D(), hn::LoadU(hn::Rebind<uint8_t, D>(), a))}; }
         void Store(uint32_t* a) const { hn::StoreU(v, D(), a); }
         Planes operator+(Planes o) const { return {hn::Add(v, o.v)}; }
         Planes operator-(Planes o) const { return {hn::Sub(v, o.v)}; }
@@ -169,13 +161,57 @@ private:
 #endif
     };
 
-    // The count and a pixel's channels as 16-bit lanes.
-    static uint64_t Lanes16(const BYTE* p)
+    // A sample entering or leaving a column: the column, then the count (1) and the channels.
+    struct Sample {
+        uint32_t x;
+        uint8_t planes[4];
+    };
+
+    static Sample SampleAt(int x, const BYTE* p)
     {
-        uint64_t lanes = 1;
-        for (int c = 0; c < Channels; ++c)
-            lanes |= uint64_t(p[c]) << (16 * (c + 1));
+        Sample s{uint32_t(x), {1, 0, 0, 0}};
+        std::copy_n(p, Channels, s.planes + 1);
+        return s;
+    }
+
+    // The count and the channels as 16-bit lanes.
+    static uint64_t Lanes16(const uint8_t* planes)
+    {
+        uint64_t lanes = 0;
+        for (int i = 0; i < P; ++i)
+            lanes |= uint64_t(planes[i]) << (16 * i);
         return lanes;
+    }
+
+    // Where the window centred on column x starts and ends in the image, for PrefixAt: the
+    // nearest run edge (as an offset into m_prefix at level 0), the first column read (as an
+    // offset into a bin's columns), the mask of the columns that count and whether they come
+    // off; and how often the window repeats the first and the last column past the image.
+    struct SpanEnd {
+        int32_t prefix, col, mask;
+        uint32_t negate;
+    };
+    struct Span {
+        SpanEnd first, end;
+        uint32_t before, after;
+        bool inside;
+    };
+
+    SpanEnd SpanEndOf(int end) const
+    {
+        const int edge = (end + kSingles - 1) / kRun * kRun;
+        const int diff = end - edge;
+        const uint32_t negate = uint32_t(diff >> 31);
+        const int base = edge - (int(negate) & kSingles);
+        return {edge / kRun * kBinLen, base * kBinLen, (diff + kSingles - 1) * kSingles * P, negate};
+    }
+
+    Span SpanOf(int x) const
+    {
+        const int first = x - m_rx, last = x + m_rx;
+        const uint32_t before = uint32_t(std::max(-first, 0)), after = uint32_t(std::max(last - m_w + 1, 0));
+        return {SpanEndOf(std::max(first, 0)), SpanEndOf(std::min(last, m_w - 1) + 1), before, after,
+            before == 0 && after == 0};
     }
 
     const BYTE* LumaRow(int y) const { return m_luma.data() + size_t(y) * size_t(m_w); }
@@ -183,10 +219,10 @@ private:
     const uint32_t* CoarseAt(int x) const { return m_coarse.data() + size_t(x) * kCoarseLen; }
 
     template <bool Remove>
-    void AddCoarse(int x, int level, const BYTE* p)
+    void AddCoarse(int level, const Sample& s)
     {
-        uint32_t* q = m_coarse.data() + size_t(x) * kCoarseLen + size_t(level / kBinLevels) * P;
-        const Planes add = Planes::Of(Lanes16(p)), old = Planes::Load(q);
+        uint32_t* q = m_coarse.data() + size_t(s.x) * kCoarseLen + size_t(level / kBinLevels) * P;
+        const Planes add = Planes::Bytes(s.planes), old = Planes::Load(q);
         (Remove ? old - add : old + add).Store(q);
     }
 
@@ -230,28 +266,32 @@ private:
         const BYTE* lOut = LumaRow(m_outRow[r]);
         const BYTE* lIn = LumaRow(m_inRow[r]);
         uint32_t count[kLists + 1] = {};
+        Sample* leaving = m_moving.data();
+        Sample* entering = leaving + w;
         for (int x = 0; x < w; ++x) {
-            AddCoarse<true>(x, lOut[x], pOut + x * Channels);
-            AddCoarse<false>(x, lIn[x], pIn + x * Channels);
+            leaving[x] = SampleAt(x, pOut + x * Channels);
+            entering[x] = SampleAt(x, pIn + x * Channels);
+            AddCoarse<true>(lOut[x], leaving[x]);
+            AddCoarse<false>(lIn[x], entering[x]);
             ++count[lOut[x] / kBinLevels * 2 + 1];
             ++count[lIn[x] / kBinLevels * 2 + 2];
         }
         Sort(count, m_changes.data() + size_t(r) * 2 * size_t(w), m_changeAt[r], [&](auto put) {
             for (int x = 0; x < w; ++x) {
-                put(lOut[x] / kBinLevels * 2, x);
-                put(lIn[x] / kBinLevels * 2 + 1, x);
+                put(lOut[x] / kBinLevels * 2, leaving[x]);
+                put(lIn[x] / kBinLevels * 2 + 1, entering[x]);
             }
         });
     }
 
     // A counting sort: count[i + 1] holds list i's length; each(put) calls put(list, x).
-    template <class Each>
-    static void Sort(uint32_t (&count)[kLists + 1], uint32_t* out, uint32_t (&at)[kLists + 1], Each each)
+    template <class T, class Each>
+    static void Sort(uint32_t (&count)[kLists + 1], T* out, uint32_t (&at)[kLists + 1], Each each)
     {
         for (int i = 0; i < kLists; ++i)
             count[i + 1] += count[i];
         std::copy_n(count, kLists + 1, at);
-        each([&count, out](int list, int x) { out[count[list]++] = uint32_t(x); });
+        each([&count, out](int list, T item) { out[count[list]++] = item; });
     }
 
     // Of the window of each pixel of row y, the coarse bins wholly inside its band, into block
@@ -286,9 +326,9 @@ private:
             for (int x = 0; x < w; ++x) {
                 const int lo = std::max(0, lrow[x] - m_close), hi = std::min(255, lrow[x] + m_close);
                 if (lo % kBinLevels != 0)
-                    put((lo - 1) / kBinLevels * 2, x);
+                    put((lo - 1) / kBinLevels * 2, uint32_t(x));
                 if (hi % kBinLevels != kBinLevels - 1)
-                    put(hi / kBinLevels * 2 + 1, x);
+                    put(hi / kBinLevels * 2 + 1, uint32_t(x));
             }
         });
     }
@@ -346,23 +386,25 @@ private:
         }
     }
 
+    // The samples of bin b from `from` to `to` in or out of their columns; luma is their row's.
     template <bool Remove>
-    void ChangeAt(int b, int x, int row)
+    void ChangeAll(int b, const Sample* from, const Sample* to, const BYTE* luma)
     {
-        const BYTE* p = ToolRow(m_src, row) + x * Channels;
-        Change<Remove>(b, x, LumaRow(row)[x] % kBinLevels, p);
+        uint16_t* cols = m_cols.get() + size_t(b) * m_binCols;
+        uint32_t* runs = m_runSums.get() + size_t(b) * m_binRuns;
+        for (const Sample* s = from; s != to; ++s)
+            Change<Remove>(cols + size_t(s->x) * kBinLen, runs + size_t(s->x / kRun) * kBinLen,
+                luma[s->x] % kBinLevels, s->planes);
     }
 
-    // One sample at `level` of bin b in or out of column x.
+    // One sample at `level` in or out of a column and its run.
     template <bool Remove>
-    void Change(int b, int x, int level, const BYTE* p)
+    void Change(uint16_t* col, uint32_t* run, int level, const uint8_t* planes)
     {
-        uint16_t* col = m_cols.get() + size_t(b) * m_binCols + size_t(x) * kBinLen;
-        uint32_t* run = m_runSums.get() + size_t(b) * m_binRuns + size_t(x / kRun) * kBinLen;
 #if HWY_TARGET == HWY_SCALAR
         const uint32_t sign = Remove ? ~0u : 1u;
         for (int i = level * P; i < kBinLen; ++i) {
-            const uint32_t add = i % P == 0 ? sign : sign * p[i % P - 1];
+            const uint32_t add = sign * planes[i % P];
             col[i] = uint16_t(col[i] + add);
             run[i] += add;
         }
@@ -371,7 +413,7 @@ private:
         // 32-bit lanes; only the lanes of the levels from `level` on are added.
         const hn::CappedTag<uint16_t, kBinLen> d16;
         const hn::Rebind<uint32_t, hn::Half<decltype(d16)>> d32;
-        uint64_t lanes = Lanes16(p);
+        uint64_t lanes = Lanes16(planes);
         if (P == 2)
             lanes |= lanes << 32;
         auto add16 = hn::BitCast(d16, hn::Set(hn::Repartition<uint64_t, decltype(d16)>(), lanes));
@@ -407,34 +449,31 @@ private:
         return m_cols.get() + size_t(b) * m_binCols + size_t(x) * kBinLen + size_t(level) * P;
     }
 
-    // Columns 0 .. end-1 of bin b at `level`: the runs before the nearest run edge, and the
-    // columns between that edge and end added or taken off. kSingles columns are always read
-    // and masked, so that no branch depends on where the window ends.
-    Planes PrefixAt(int b, int end, int level) const
+    // Columns 0 .. end-1 of a bin at one level (cols and prefix point at it): the runs before
+    // the nearest run edge, and the columns between that edge and end added or taken off.
+    // kSingles columns are always read and masked, so that no branch depends on where the
+    // window ends.
+    Planes PrefixAt(const uint16_t* cols, const uint32_t* prefix, const SpanEnd& e) const
     {
-        const int edge = (end + kSingles - 1) / kRun * kRun;
-        const int diff = end - edge;                       // -kSingles + 1 .. kSingles
-        const uint32_t negate = uint32_t(diff >> 31);      // all ones when the columns come off
-        const int base = edge - (int(negate) & kSingles); // columns past the image are zero
         Planes between = Planes::Zero();
-        const uint16_t* col = ColumnAt(b, base, level);
-        const uint32_t* mask = m_singleMask[diff + kSingles - 1];
+        const uint16_t* col = cols + e.col;
+        const uint32_t* mask = m_singleMask[0] + e.mask;
         for (int k = 0; k < kSingles; ++k, col += kBinLen, mask += P)
             between = between + (Planes::Column(col) & Planes::Load(mask));
-        const Planes flip = Planes::Broadcast(negate);
-        return Planes::Load(m_prefix.get() + size_t(edge / kRun) * kBinLen + size_t(level) * P)
-            + ((between ^ flip) - flip);
+        const Planes flip = Planes::Broadcast(e.negate);
+        return Planes::Load(prefix + e.prefix) + ((between ^ flip) - flip);
     }
 
     // The window's samples centred on column x from the start of bin b up to `level` in it.
     Planes WindowAt(int b, int x, int level) const
     {
-        const int first = x - m_rx, last = x + m_rx;
-        Planes sum = PrefixAt(b, std::min(last, m_w - 1) + 1, level) - PrefixAt(b, std::max(first, 0), level);
-        if (first < 0)
-            sum = sum + Planes::Column(ColumnAt(b, 0, level)) * Planes::Broadcast(uint32_t(-first));
-        if (last >= m_w)
-            sum = sum + Planes::Column(ColumnAt(b, m_w - 1, level)) * Planes::Broadcast(uint32_t(last - m_w + 1));
+        const Span& span = m_spans[size_t(x)];
+        const uint16_t* cols = m_cols.get() + size_t(b) * m_binCols + size_t(level) * P;
+        const uint32_t* prefix = m_prefix.get() + size_t(level) * P;
+        Planes sum = PrefixAt(cols, prefix, span.end) - PrefixAt(cols, prefix, span.first);
+        if (!span.inside)
+            sum = sum + Planes::Column(cols) * Planes::Broadcast(span.before)
+                + Planes::Column(cols + size_t(m_w - 1) * kBinLen) * Planes::Broadcast(span.after);
         return sum;
     }
 
@@ -448,7 +487,10 @@ private:
     std::vector<uint32_t> m_coarse;                  // [column][bin][plane]
     std::vector<uint32_t> m_acc;                     // [block row][column][plane]: the band's sums
     // [block row]: columns sorted into the lists of each bin, and where each list starts.
-    std::vector<uint32_t> m_changes, m_queries;
+    std::vector<Sample> m_changes;
+    std::vector<uint32_t> m_queries;
+    std::vector<Sample> m_moving; // a row's leaving samples, then its entering ones
+    std::vector<Span> m_spans;    // [column]
     uint32_t m_changeAt[kBlockRows][kLists + 1];
     uint32_t m_queryAt[kBlockRows][kLists + 1];
     bool m_moved[kBlockRows];
