@@ -1,6 +1,6 @@
 // The window tools that have one exact answer, checked against direct computations over the
-// edge-repeated window: median, maximum, minimum, outline, smooth, the edge-preserving means
-// and the emboss relief.
+// edge-repeated window: median, maximum, minimum, outline, smooth, the edge-preserving means,
+// the sharpenings, the scatter and the emboss relief.
 #include "ToolTestImage.h"
 #include "lib/Zuapi/tools/FacettedRow.h"
 #include "support/EachSimdTarget.h"
@@ -373,6 +373,37 @@ TEST(MedianTallWindows, EverySimdTargetMatchesDirectComputation)
     });
 }
 
+// The 3x3 sharpenings (no window): the centre against its four direct or all eight neighbours.
+int SharpenRef(const TestImage& img, int x, int y, int c, bool allNeighbours)
+{
+    auto at = [&](int dx, int dy) { return int(img.At(Clamp(x + dx, img.width), Clamp(y + dy, img.height))[c]); };
+    int around = at(0, -1) + at(0, 1) + at(-1, 0) + at(1, 0);
+    if (allNeighbours)
+        around += at(-1, -1) + at(1, -1) + at(-1, 1) + at(1, 1);
+    return std::clamp((allNeighbours ? 9 : 5) * at(0, 0) - around, 0, 255);
+}
+int SharpRef(const TestImage& img, int x, int y, int c, int, int)
+{
+    return SharpenRef(img, x, y, c, false);
+}
+int HeavySharpRef(const TestImage& img, int x, int y, int c, int, int)
+{
+    return SharpenRef(img, x, y, c, true);
+}
+
+// The scatter tool's pick: a hash of the position and the window, reduced by division.
+int TornadoRef(const TestImage& img, int x, int y, int c, int rx, int ry)
+{
+    const uint32_t bw = uint32_t(2 * rx + 1), bh = uint32_t(2 * ry + 1);
+    uint32_t h = uint32_t(x) * 0x9E3779B1u ^ (uint32_t(y) * 0x85EBCA77u + 0x27D4EB2Fu) ^ ((bw << 16) | bh);
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return img.At(Clamp(x + int(h % bw) - rx, img.width), Clamp(y + int((h >> 16) % bh) - ry, img.height))[c];
+}
+
 // The relief of the emboss tool as a direct formula: Sobel slopes half a window apart, edge
 // pixels repeated, weighed along the angle and raised from the base colour.
 int EmbossRef(const TestImage& img, int x, int y, int c, int rx, int ry, int angle, int baseRgb)
@@ -427,14 +458,18 @@ INSTANTIATE_TEST_SUITE_P(Tools, VectorWindows,
         VectorCase{"maximum_effect", MaxRef, [](int, int) { return true; }},
         VectorCase{"minimum_effect", MinRef, [](int, int) { return true; }},
         VectorCase{"outline_filt", OutlineRef, [](int, int) { return true; }},
-        VectorCase{"facetted_effect", FacettedRef, [](int, int) { return true; }}),
+        VectorCase{"facetted_effect", FacettedRef, [](int, int) { return true; }},
+        VectorCase{"sharp_filt", SharpRef, [](int, int) { return true; }},
+        VectorCase{"heavysharp_filt", HeavySharpRef, [](int, int) { return true; }},
+        VectorCase{"tornado_drawing", TornadoRef, [](int, int) { return true; }}),
     [](const testing::TestParamInfo<VectorCase>& info) { return std::string(info.param.tool); });
 
 INSTANTIATE_TEST_SUITE_P(Tools, ExactTools,
     testing::Values(ExactCase{"median_filt", MedianRef}, ExactCase{"maximum_effect", MaxRef},
         ExactCase{"minimum_effect", MinRef}, ExactCase{"outline_filt", OutlineRef},
         ExactCase{"smooth_simp", SmoothRef}, ExactCase{"graham_filt", GrahamRef},
-        ExactCase{"facetted_effect", FacettedRef}),
+        ExactCase{"facetted_effect", FacettedRef}, ExactCase{"sharp_filt", SharpRef},
+        ExactCase{"heavysharp_filt", HeavySharpRef}, ExactCase{"tornado_drawing", TornadoRef}),
     [](const testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.tool); });
 
 } // namespace
