@@ -2,8 +2,8 @@
 // window whose brightness is within kCloseBrightness of its own (edge pixels repeated outside
 // the image), so areas are smoothed while edges between them stay. Small windows are
 // summed directly; the others from per-column brightness histograms that carry colour sums
-// (GrahamByLevels), so that a pixel costs a bounded amount of work whatever the window.
-#include "lib/Zuapi/tools/GrahamByLevels.h"
+// (GrahamPairedEnds), so that a pixel costs a bounded amount of work whatever the window.
+#include "lib/Zuapi/tools/GrahamPairedEnds.h"
 #include "lib/Zuapi/tools/GrahamWindowRow.h"
 #include "lib/Zuapi/tools/HostToolFns.h"
 #include "lib/Zuapi/tools/ToolSupport.h"
@@ -85,6 +85,6 @@ int RunGrahamFilt(const ToolImageView& src, ToolImageView& dst, const int* value
     if ((2 * window.rx + 1) * (2 * window.ry + 1) <= kGrahamRowMaxArea)
         Direct(source.View(), luma, dst, window);
     else
-        GrahamByLevels(source.View(), luma, dst, window, kCloseBrightness);
+        GrahamPairedEnds(source.View(), luma, dst, window, kCloseBrightness);
     return 0;
 }

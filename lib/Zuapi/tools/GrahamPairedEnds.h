@@ -8,5 +8,5 @@
 #include <vector>
 
 // luma holds the brightness of src's pixels, rows of src.width bytes. src and dst must not overlap.
-void GrahamByLevels(const ToolImageView& src, const std::vector<BYTE>& luma, ToolImageView& dst,
+void GrahamPairedEnds(const ToolImageView& src, const std::vector<BYTE>& luma, ToolImageView& dst,
     hosttools::ToolWindow window, int close);
