@@ -158,8 +158,9 @@ public:
           m_belowSum(hwy::AllocateAligned<uint32_t>(size_t(kBlockRows) * kBelowLen)),
           m_acc(size_t(kBlockRows) * size_t(m_w) * P)
     {
-        std::fill_n(m_cols.get(), m_columns * kLevelLen, uint16_t(0));
-        std::fill_n(m_below.get(), m_columns * kBelowLen, uint16_t(0));
+        // Fill writes every value of the image's columns; those past them stay zero.
+        std::fill(m_cols.get() + size_t(m_w) * kLevelLen, m_cols.get() + m_columns * kLevelLen, uint16_t(0));
+        std::fill(m_below.get() + size_t(m_w) * kBelowLen, m_below.get() + m_columns * kBelowLen, uint16_t(0));
         std::fill_n(m_runSums.get(), size_t(m_runs) * kLevelLen, 0u);
         for (int level = 0; level < kBinLevels; ++level)
             for (int i = 0; i < kBinLen; ++i) {
@@ -260,10 +261,8 @@ private:
     {
         const int c0 = k * kRun, c1 = std::min(c0 + kRun, m_w);
         if (row.moved)
-            for (int x = c0; x < c1; ++x) {
-                Change<true>(x, row.outRow);
-                Change<false>(x, row.inRow);
-            }
+            for (int x = c0; x < c1; ++x)
+                Move(x, row.outRow, row.inRow);
         const uint32_t* prefix = row.prefix + size_t(k & 1) * kLevelLen;
         if (k < m_runs)
             NextPrefix(prefix, RunAt(k), row.prefix + size_t((k + 1) & 1) * kLevelLen);
@@ -329,13 +328,29 @@ private:
         return sum;
     }
 
+    // (sum + count / 2) / count by a product with the reciprocal, pushed up by less than the
+    // distance 1 / count that a quotient not whole keeps from the next whole number: with
+    // counts below 2^16 and sums below 2^24 the rounding errors stay far smaller.
     void Mean(Pl sum, BYTE* out) const
     {
+#if HWY_TARGET != HWY_SCALAR
+        if constexpr (8 * P <= HWY_MAX_BYTES) {
+            // Lane 0, the count's own quotient, is left out.
+            const hn::FixedTag<double, P> dd;
+            const hn::FixedTag<int32_t, P> di;
+            const auto count = hn::Broadcast<0>(sum.v);
+            const auto halved = hn::PromoteTo(dd, hn::BitCast(di, hn::Add(sum.v, hn::ShiftRight<1>(count))));
+            const auto inverse = hn::Div(hn::Set(dd, 1.0), hn::PromoteTo(dd, hn::BitCast(di, count)));
+            const auto mean = hn::DemoteTo(di, hn::Add(hn::Mul(halved, inverse), hn::Set(dd, 0x1p-20)));
+            alignas(16) BYTE bytes[16];
+            hn::StoreU(hn::DemoteTo(hn::FixedTag<uint8_t, P>(), mean), hn::FixedTag<uint8_t, P>(), bytes);
+            for (int c = 0; c < Channels; ++c)
+                out[c] = bytes[c + 1];
+            return;
+        }
+#endif
         uint32_t s[P];
         sum.Store(s);
-        // (sum + count / 2) / count by a product with the reciprocal, pushed up by less than the
-        // distance 1 / count that a quotient not whole keeps from the next whole number: with
-        // counts below 2^16 and sums below 2^24 the rounding errors stay far smaller.
         const double inverse = 1.0 / double(s[0]);
         for (int c = 0; c < Channels; ++c)
             out[c] = BYTE(double(s[c + 1] + s[0] / 2) * inverse + 0x1p-20);
@@ -365,49 +380,82 @@ private:
             hn::Store(hn::Add(hn::Load(d, sum + i), hn::PromoteTo(d, hn::LoadU(d16, below + i))), d, sum + i);
     }
 
-    // The sample of `row` in column x in or out of the column's and its run's sums.
-    template <bool Remove>
-    void Change(int x, int row)
+    // The count and the channel values of pixel x of `row` as 16-bit lanes, twice over when
+    // they fill half.
+    uint64_t Lanes(int row, int x) const
     {
-        const int level = LumaRow(row)[x], b = level / kBinLevels, f = level % kBinLevels;
         const BYTE* p = ToolRow(m_src, row) + x * Channels;
-        uint16_t* col = ColumnAt(x) + b * kBinLen;
-        uint32_t* run = RunAt(x / kRun) + b * kBinLen;
+        uint64_t v = 1;
+        for (int c = 0; c < Channels; ++c)
+            v |= uint64_t(p[c]) << (16 * (c + 1));
+        return P == 2 ? v | v << 32 : v;
+    }
+
+    // Column x's sample of row `out` out of the column's and its run's sums, and that of row
+    // `in` into them.
+    void Move(int x, int out, int in)
+    {
+        const int levelOut = LumaRow(out)[x], levelIn = LumaRow(in)[x];
+        const int bOut = levelOut / kBinLevels, bIn = levelIn / kBinLevels;
+        const int fOut = levelOut % kBinLevels, fIn = levelIn % kBinLevels;
+        uint16_t* col = ColumnAt(x);
+        uint32_t* run = RunAt(x / kRun);
         uint16_t* below = BelowAt(x);
+        const uint64_t lanesOut = Lanes(out, x), lanesIn = Lanes(in, x);
 #if HWY_TARGET == HWY_SCALAR
-        const uint32_t sign = Remove ? ~0u : 1u;
-        for (int i = f * P; i < kBinLen; ++i) {
-            const uint32_t add = i % P == 0 ? sign : sign * p[i % P - 1];
-            col[i] = uint16_t(col[i] + add);
-            run[i] += add;
+        auto lane = [](uint64_t lanes, int i) { return uint32_t(lanes >> (16 * (i % P))) & 0xFFFF; };
+        for (int i = fOut * P; i < kBinLen; ++i) {
+            col[bOut * kBinLen + i] = uint16_t(col[bOut * kBinLen + i] - lane(lanesOut, i));
+            run[bOut * kBinLen + i] -= lane(lanesOut, i);
         }
-        for (int i = (b + 1) * P; i < kBelowLen; ++i)
-            below[i] = uint16_t(below[i] + (i % P == 0 ? sign : sign * p[i % P - 1]));
+        for (int i = fIn * P; i < kBinLen; ++i) {
+            col[bIn * kBinLen + i] = uint16_t(col[bIn * kBinLen + i] + lane(lanesIn, i));
+            run[bIn * kBinLen + i] += lane(lanesIn, i);
+        }
+        for (int i = (bOut + 1) * P; i < kBelowLen; ++i)
+            below[i] = uint16_t(below[i] - lane(lanesOut, i));
+        for (int i = (bIn + 1) * P; i < kBelowLen; ++i)
+            below[i] = uint16_t(below[i] + lane(lanesIn, i));
 #else
-        // The count and the channel values as 16-bit lanes, repeated over the vector, and as
-        // 32-bit lanes; only the lanes of the levels from `level` on (the bins above b) change.
+        // Each sample's lanes repeated over the vector, and as 32-bit lanes; only the lanes of
+        // the levels from the sample's on (and of the bins above its) change.
         const hn::CappedTag<uint16_t, kBinLen> d16;
         const hn::Rebind<uint32_t, hn::Half<decltype(d16)>> d32;
-        uint64_t lanes = 1;
-        for (int c = 0; c < Channels; ++c)
-            lanes |= uint64_t(p[c]) << (16 * (c + 1));
-        if (P == 2)
-            lanes |= lanes << 32;
-        auto add16 = hn::BitCast(d16, hn::Set(hn::Repartition<uint64_t, decltype(d16)>(), lanes));
-        auto add32 = hn::PromoteTo(d32, hn::LowerHalf(add16));
-        if (Remove) {
-            add16 = hn::Sub(hn::Zero(d16), add16);
-            add32 = hn::Sub(hn::Zero(d32), add32);
+        const hn::Repartition<uint64_t, decltype(d16)> d64;
+        const auto out16 = hn::BitCast(d16, hn::Set(d64, lanesOut)), in16 = hn::BitCast(d16, hn::Set(d64, lanesIn));
+        const auto out32 = hn::PromoteTo(d32, hn::LowerHalf(out16)), in32 = hn::PromoteTo(d32, hn::LowerHalf(in16));
+        const int n16 = int(hn::Lanes(d16)), n32 = int(hn::Lanes(d32));
+        const uint16_t* maskOut16 = m_colMask[fOut];
+        const uint16_t* maskIn16 = m_colMask[fIn];
+        const uint32_t* maskOut32 = m_runMask[fOut];
+        const uint32_t* maskIn32 = m_runMask[fIn];
+        uint16_t* colOut = col + bOut * kBinLen;
+        uint32_t* runOut = run + bOut * kBinLen;
+        if (bOut == bIn) {
+            // Both in one bin, as in smooth pictures: one pass.
+            for (int i = 0; i < kBinLen; i += n16)
+                hn::Store(hn::Sub(hn::Add(hn::Load(d16, colOut + i), hn::And(hn::Load(d16, maskIn16 + i), in16)),
+                              hn::And(hn::Load(d16, maskOut16 + i), out16)), d16, colOut + i);
+            for (int i = 0; i < kBinLen; i += n32)
+                hn::Store(hn::Sub(hn::Add(hn::Load(d32, runOut + i), hn::And(hn::Load(d32, maskIn32 + i), in32)),
+                              hn::And(hn::Load(d32, maskOut32 + i), out32)), d32, runOut + i);
+        } else {
+            uint16_t* colIn = col + bIn * kBinLen;
+            uint32_t* runIn = run + bIn * kBinLen;
+            for (int i = 0; i < kBinLen; i += n16) {
+                hn::Store(hn::Sub(hn::Load(d16, colOut + i), hn::And(hn::Load(d16, maskOut16 + i), out16)), d16, colOut + i);
+                hn::Store(hn::Add(hn::Load(d16, colIn + i), hn::And(hn::Load(d16, maskIn16 + i), in16)), d16, colIn + i);
+            }
+            for (int i = 0; i < kBinLen; i += n32) {
+                hn::Store(hn::Sub(hn::Load(d32, runOut + i), hn::And(hn::Load(d32, maskOut32 + i), out32)), d32, runOut + i);
+                hn::Store(hn::Add(hn::Load(d32, runIn + i), hn::And(hn::Load(d32, maskIn32 + i), in32)), d32, runIn + i);
+            }
         }
-        const uint16_t* mask16 = m_colMask[f];
-        for (int i = 0; i < kBinLen; i += int(hn::Lanes(d16)))
-            hn::Store(hn::Add(hn::Load(d16, col + i), hn::And(hn::Load(d16, mask16 + i), add16)), d16, col + i);
-        const uint32_t* mask32 = m_runMask[f];
-        for (int i = 0; i < kBinLen; i += int(hn::Lanes(d32)))
-            hn::Store(hn::Add(hn::Load(d32, run + i), hn::And(hn::Load(d32, mask32 + i), add32)), d32, run + i);
-        const uint16_t* maskBelow = m_belowMask[b];
-        for (int i = 0; i < kBelowLen; i += int(hn::Lanes(d16)))
-            hn::Store(hn::Add(hn::Load(d16, below + i), hn::And(hn::Load(d16, maskBelow + i), add16)), d16, below + i);
+        const uint16_t* maskOutBelow = m_belowMask[bOut];
+        const uint16_t* maskInBelow = m_belowMask[bIn];
+        for (int i = 0; i < kBelowLen; i += n16)
+            hn::Store(hn::Sub(hn::Add(hn::Load(d16, below + i), hn::And(hn::Load(d16, maskInBelow + i), in16)),
+                          hn::And(hn::Load(d16, maskOutBelow + i), out16)), d16, below + i);
 #endif
     }
 
