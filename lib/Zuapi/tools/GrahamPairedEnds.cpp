@@ -60,6 +60,7 @@ struct Planes {
         return r;
     }
     void Store(uint32_t* a) const { std::copy_n(v, P, a); }
+    void StoreColumn(uint16_t* a) const { std::copy_n(v, P, a); }
     template <class Op>
     Planes With(Planes o, Op op) const
     {
@@ -79,6 +80,11 @@ struct Planes {
     static Planes Load(const uint32_t* a) { return {hn::LoadU(D(), a)}; }
     static Planes Column(const uint16_t* a) { return {hn::PromoteTo(D(), hn::LoadU(hn::FixedTag<uint16_t, P>(), a))}; }
     void Store(uint32_t* a) const { hn::StoreU(v, D(), a); }
+    void StoreColumn(uint16_t* a) const
+    {
+        const hn::FixedTag<uint16_t, P> d16;
+        hn::StoreU(hn::DemoteTo(d16, hn::BitCast(hn::RebindToSigned<D>(), v)), d16, a);
+    }
     Planes operator+(Planes o) const { return {hn::Add(v, o.v)}; }
     Planes operator-(Planes o) const { return {hn::Sub(v, o.v)}; }
     Planes operator&(Planes o) const { return {hn::And(v, o.v)}; }
@@ -239,18 +245,16 @@ private:
             uint16_t* col = ColumnAt(x);
             uint32_t* run = RunAt(x / kRun);
             uint16_t* below = BelowAt(x);
-            uint32_t total[P] = {};
+            Pl total = Pl::Broadcast(0);
             for (int b = 0; b < kBins; ++b) {
-                uint32_t within[P] = {};
-                for (int i = b * kBinLen; i < (b + 1) * kBinLen; ++i) {
-                    within[i % P] += levels[size_t(i)];
-                    col[i] = uint16_t(within[i % P]);
-                    run[i] += within[i % P];
+                Pl within = Pl::Broadcast(0);
+                for (int i = b * kBinLen; i < (b + 1) * kBinLen; i += P) {
+                    within = within + Pl::Load(levels.data() + i);
+                    within.StoreColumn(col + i);
+                    (Pl::Load(run + i) + within).Store(run + i);
                 }
-                for (int i = 0; i < P; ++i) {
-                    below[b * P + i] = uint16_t(total[i]);
-                    total[i] += within[i];
-                }
+                total.StoreColumn(below + b * P);
+                total = total + within;
             }
         }
     }
