@@ -142,6 +142,26 @@ struct Ends<P, true> {
 };
 #endif
 
+// Working memory kept by each thread between frames, grown as larger frames need it (a frame's
+// column sums are about 2 MB: made afresh, their pages would be faulted in and zeroed each time).
+struct Workspace {
+    template <typename T>
+    struct Buffer {
+        hwy::AlignedFreeUniquePtr<T[]> p;
+        size_t n = 0;
+        T* Get(size_t need)
+        {
+            if (need > n) {
+                p = hwy::AllocateAligned<T>(need);
+                n = need;
+            }
+            return p.get();
+        }
+    };
+    Buffer<uint16_t> cols, below;
+    Buffer<uint32_t> runSums, prefix, belowSum, acc, levels;
+};
+
 template <int Channels>
 class PairedEnds {
 public:
@@ -153,21 +173,20 @@ public:
     using Pl = Planes<P>;
     using Pair = Ends<P, kWide>;
 
-    PairedEnds(const ToolImageView& src, const std::vector<BYTE>& luma, ToolWindow window, int close)
+    PairedEnds(Workspace& work, const ToolImageView& src, const std::vector<BYTE>& luma, ToolWindow window, int close)
         : m_src(src), m_luma(luma), m_w(src.width), m_h(src.height), m_rx(window.rx), m_ry(window.ry),
           m_runs((src.width + kRun - 1) / kRun), m_lastChunk((src.width + kSingles - 1) / kRun),
           m_columns(size_t(m_runs) * kRun + kSingles),
-          m_cols(hwy::AllocateAligned<uint16_t>(m_columns * kLevelLen)),
-          m_below(hwy::AllocateAligned<uint16_t>(m_columns * kBelowLen)),
-          m_runSums(hwy::AllocateAligned<uint32_t>(size_t(m_runs) * kLevelLen)),
-          m_prefix(hwy::AllocateAligned<uint32_t>(size_t(kBlockRows) * 2 * kLevelLen)),
-          m_belowSum(hwy::AllocateAligned<uint32_t>(size_t(kBlockRows) * kBelowLen)),
-          m_acc(size_t(kBlockRows) * size_t(m_w) * P)
+          m_cols(work.cols.Get(m_columns * kLevelLen)), m_below(work.below.Get(m_columns * kBelowLen)),
+          m_runSums(work.runSums.Get(size_t(m_runs) * kLevelLen)),
+          m_prefix(work.prefix.Get(size_t(kBlockRows) * 2 * kLevelLen)),
+          m_belowSum(work.belowSum.Get(size_t(kBlockRows) * kBelowLen)),
+          m_acc(work.acc.Get(size_t(kBlockRows) * size_t(m_w) * P)), m_levels(work.levels.Get(256 * P))
     {
         // Fill writes every value of the image's columns; those past them stay zero.
-        std::fill(m_cols.get() + size_t(m_w) * kLevelLen, m_cols.get() + m_columns * kLevelLen, uint16_t(0));
-        std::fill(m_below.get() + size_t(m_w) * kBelowLen, m_below.get() + m_columns * kBelowLen, uint16_t(0));
-        std::fill_n(m_runSums.get(), size_t(m_runs) * kLevelLen, 0u);
+        std::fill(m_cols + size_t(m_w) * kLevelLen, m_cols + m_columns * kLevelLen, uint16_t(0));
+        std::fill(m_below + size_t(m_w) * kBelowLen, m_below + m_columns * kBelowLen, uint16_t(0));
+        std::fill_n(m_runSums, size_t(m_runs) * kLevelLen, 0u);
         for (int level = 0; level < kBinLevels; ++level)
             for (int i = 0; i < kBinLen; ++i) {
                 m_colMask[level][i] = i >= level * P ? 0xFFFF : 0;
@@ -196,9 +215,9 @@ public:
                 row.moved = y > 0 && row.outRow != row.inRow;
                 row.luma = LumaRow(y);
                 row.out = ToolRow(dst, y);
-                row.prefix = m_prefix.get() + size_t(r) * 2 * kLevelLen;
-                row.belowSum = m_belowSum.get() + size_t(r) * kBelowLen;
-                row.acc = m_acc.data() + size_t(r) * size_t(m_w) * P;
+                row.prefix = m_prefix + size_t(r) * 2 * kLevelLen;
+                row.belowSum = m_belowSum + size_t(r) * kBelowLen;
+                row.acc = m_acc + size_t(r) * size_t(m_w) * P;
                 std::fill_n(row.prefix, kLevelLen, 0u);
                 std::fill_n(row.belowSum, kBelowLen, 0u);
             }
@@ -223,21 +242,21 @@ private:
     };
 
     const BYTE* LumaRow(int y) const { return m_luma.data() + size_t(y) * size_t(m_w); }
-    uint16_t* ColumnAt(int x) const { return m_cols.get() + size_t(x) * kLevelLen; }
-    uint16_t* BelowAt(int x) const { return m_below.get() + size_t(x) * kBelowLen; }
-    uint32_t* RunAt(int j) const { return m_runSums.get() + size_t(j) * kLevelLen; }
+    uint16_t* ColumnAt(int x) const { return m_cols + size_t(x) * kLevelLen; }
+    uint16_t* BelowAt(int x) const { return m_below + size_t(x) * kBelowLen; }
+    uint32_t* RunAt(int j) const { return m_runSums + size_t(j) * kLevelLen; }
 
     // The window of the first row into every column: each column's samples counted by level,
     // then summed up each bin's levels and over the bins.
     void Fill()
     {
-        std::vector<uint32_t> levels(256 * P);
+        uint32_t* const levels = m_levels;
         for (int x = 0; x < m_w; ++x) {
-            std::fill(levels.begin(), levels.end(), 0u);
+            std::fill_n(levels, 256 * P, 0u);
             for (int dy = -m_ry; dy <= m_ry; ++dy) {
                 const int row = ClampIndex(dy, m_h);
                 const BYTE* p = ToolRow(m_src, row) + x * Channels;
-                uint32_t* q = levels.data() + size_t(LumaRow(row)[x]) * P;
+                uint32_t* q = levels + size_t(LumaRow(row)[x]) * P;
                 q[0] += 1;
                 for (int c = 0; c < Channels; ++c)
                     q[c + 1] += p[c];
@@ -249,7 +268,7 @@ private:
             for (int b = 0; b < kBins; ++b) {
                 Pl within = Pl::Broadcast(0);
                 for (int i = b * kBinLen; i < (b + 1) * kBinLen; i += P) {
-                    within = within + Pl::Load(levels.data() + i);
+                    within = within + Pl::Load(levels + i);
                     within.StoreColumn(col + i);
                     (Pl::Load(run + i) + within).Store(run + i);
                 }
@@ -468,12 +487,13 @@ private:
     const int m_w, m_h, m_rx, m_ry, m_runs;
     const int m_lastChunk; // the run edge nearest the row's end
     const size_t m_columns; // whole runs, and the columns read past the last edge
-    hwy::AlignedFreeUniquePtr<uint16_t[]> m_cols;     // [column][level][plane]: from the start of the level's bin
-    hwy::AlignedFreeUniquePtr<uint16_t[]> m_below;    // [column][bin][plane]: the bins below
-    hwy::AlignedFreeUniquePtr<uint32_t[]> m_runSums;  // [run][level][plane]: as m_cols, over the run's columns
-    hwy::AlignedFreeUniquePtr<uint32_t[]> m_prefix;   // the block rows' prefix entries
-    hwy::AlignedFreeUniquePtr<uint32_t[]> m_belowSum; // the block rows' walked bins
-    std::vector<uint32_t> m_acc;                      // [block row][column][plane]
+    uint16_t* const m_cols;     // [column][level][plane]: from the start of the level's bin
+    uint16_t* const m_below;    // [column][bin][plane]: the bins below
+    uint32_t* const m_runSums;  // [run][level][plane]: as m_cols, over the run's columns
+    uint32_t* const m_prefix;   // the block rows' prefix entries
+    uint32_t* const m_belowSum; // the block rows' walked bins
+    uint32_t* const m_acc;      // [block row][column][plane]
+    uint32_t* const m_levels;   // [level][plane]: one column's samples, while the first row is filled
     Row m_rows[kBlockRows];
     alignas(64) uint16_t m_colMask[kBinLevels][kBinLen]; // lanes of the levels from the sample's on
     alignas(64) uint32_t m_runMask[kBinLevels][kBinLen];
@@ -483,10 +503,11 @@ private:
 
 void Run(const ToolImageView& src, const std::vector<BYTE>& luma, ToolImageView& dst, ToolWindow window, int close)
 {
+    thread_local Workspace work;
     if (src.bytesPerPixel == 3)
-        PairedEnds<3>(src, luma, window, close).Run(dst);
+        PairedEnds<3>(work, src, luma, window, close).Run(dst);
     else
-        PairedEnds<1>(src, luma, window, close).Run(dst);
+        PairedEnds<1>(work, src, luma, window, close).Run(dst);
 }
 
 } // namespace HWY_NAMESPACE
