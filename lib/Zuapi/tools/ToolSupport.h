@@ -82,38 +82,4 @@ struct AreaDivide {
 void BoxMean(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_t dstStride, int width,
     int height, int channels, ToolWindow window, std::vector<uint32_t>& temp);
 
-// Window sums of per-column values: a row holds N values a column (column x at cols + x * N).
-// Unsigned counts and sums wrap harmlessly in between.
-
-// acc += in - out over N values.
-template <int N, typename T>
-inline void SlideBins(T* acc, const T* in, const T* out)
-{
-    for (int i = 0; i < N; ++i)
-        acc[i] = T(acc[i] + in[i] - out[i]);
-}
-
-// sum = the sum of columns a..b (a <= b), columns outside 0..width-1 repeating the edge ones.
-template <int N, typename T>
-inline void SumColumns(T (&sum)[N], const T* cols, int a, int b, int width)
-{
-    T acc[N] = {};
-    if (a < 0) {
-        const T n = T(std::min(b, -1) - a + 1);
-        for (int i = 0; i < N; ++i)
-            acc[i] = T(acc[i] + n * cols[i]);
-    }
-    if (b >= width) {
-        const T n = T(b - std::max(a, width) + 1);
-        const T* edge = cols + std::ptrdiff_t(width - 1) * N;
-        for (int i = 0; i < N; ++i)
-            acc[i] = T(acc[i] + n * edge[i]);
-    }
-    for (int x = std::max(a, 0), last = std::min(b, width - 1); x <= last; ++x)
-        for (int i = 0; i < N; ++i)
-            acc[i] = T(acc[i] + cols[std::ptrdiff_t(x) * N + i]);
-    for (int i = 0; i < N; ++i)
-        sum[i] = acc[i];
-}
-
 } // namespace hosttools
